@@ -1,0 +1,44 @@
+// trainsim-headless's flags, parsed into options; problems come back as messages, never exits.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trainsim::automation {
+
+struct HeadlessOptions {
+    enum class Mode {
+        Usage,        ///< no arguments: print usage, exit 2
+        Help,         ///< --help: print usage, exit 0
+        Scenario,     ///< --scenario FILE --trace OUT
+        CheckAssets,  ///< --check-assets
+        Frames,       ///< --frames N: a smoke run
+    };
+    Mode mode = Mode::Usage;
+    std::filesystem::path scenario;
+    std::filesystem::path trace;  ///< empty: no trace (smoke runs only)
+    std::filesystem::path assets;
+    std::optional<std::filesystem::path> dataDir;  ///< unset: DefaultDataDir()
+    std::optional<std::uint64_t> seed;
+    std::optional<double> dt;
+    bool offline = false;
+    std::optional<std::string> identifier;
+    std::optional<std::string> productName;
+    std::uint64_t frames = 0;
+};
+
+struct ParsedCommandLine {
+    HeadlessOptions options;
+    std::vector<std::string> errors;  ///< each names the flag and says why
+};
+
+// `args` without the program name; --assets defaults to `defaultAssets`.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const std::filesystem::path& defaultAssets);
+
+std::string Usage();
+
+}  // namespace trainsim::automation

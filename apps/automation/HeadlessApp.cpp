@@ -1,0 +1,292 @@
+#include "apps/automation/HeadlessApp.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "apps/automation/Builtins.h"
+#include "apps/automation/CommandLine.h"
+#include "apps/automation/Registry.h"
+#include "apps/automation/Runner.h"
+#include "apps/automation/ScenarioFile.h"
+#include "apps/automation/TraceFile.h"
+#include "platform/Platform.h"
+
+namespace trainsim::automation {
+
+namespace {
+
+Registry MakeRegistry(const HeadlessSetup& setup) {
+    Registry registry;
+    RegisterBuiltins(registry);
+    if (setup.registerSteps) {
+        setup.registerSteps(registry);
+    }
+    return registry;
+}
+
+std::unique_ptr<TypeRegistry> MakeTypes(const HeadlessSetup& setup) {
+    auto types = std::make_unique<TypeRegistry>();
+    RegisterPlatformTypes(*types);
+    if (setup.registerGameTypes) {
+        setup.registerGameTypes(*types);
+    }
+    return types;
+}
+
+PlatformOptions MakePlatformOptions(const HeadlessOptions& o, const Scenario& scenario,
+                                    const HeadlessSetup& setup) {
+    PlatformOptions options;
+    options.assetsDir = o.assets;
+    options.dataDir = o.dataDir.value_or(DefaultDataDir());
+    if (const auto seed = o.seed ? o.seed : scenario.seed) {
+        options.seed = *seed;
+    }
+    options.online = o.offline ? std::optional<bool>(false) : scenario.online;
+    options.identifier = o.identifier;
+    options.productName = o.productName;
+    options.registerGameTypes = setup.registerGameTypes;
+    return options;
+}
+
+std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        return files;
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Error lines reach the terminal as well as the trace: they usually explain the failure.
+Log::Sink EchoErrors(std::ostream& err) {
+    return [&err](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) {
+            err << "error: " << text << '\n';
+        }
+    };
+}
+
+int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostream& out,
+                std::ostream& err) {
+    PlatformOptions options;
+    options.assetsDir = o.assets;  // no data directory: a check writes nothing
+    options.registerGameTypes = setup.registerGameTypes;
+    std::vector<std::string> problems;
+    const auto platform = Platform::Create(options, problems);
+
+    // The shipped scenarios are data too: a demo that no longer parses is a broken build.
+    const Registry registry = MakeRegistry(setup);
+    for (const auto& file : JsonFilesUnder(o.assets / "scenarios")) {
+        std::vector<Problem> found;
+        if (const auto json = ReadScenarioFile(file, found)) {
+            CheckScenario(*json, registry, platform->types(), found);
+        }
+        for (const Problem& p : found) {
+            problems.push_back(FormatProblem(file.string(), p));
+        }
+    }
+    const std::size_t files = JsonFilesUnder(o.assets).size();
+    for (const std::string& problem : problems) {
+        err << problem << '\n';
+    }
+    if (!problems.empty()) {
+        err << "assets: " << problems.size() << " problem(s) in " << files << " files checked\n";
+        return exit_code::kFailed;
+    }
+    out << "assets: " << files << " files checked, no problems\n";
+    return exit_code::kHeld;
+}
+
+// What a scenario or smoke run shares: the trace file and where messages go.
+class Session {
+public:
+    Session(std::ostream& out, std::ostream& err) : out_(&out), err_(&err) {}
+
+    bool OpenTrace(const std::filesystem::path& path) {
+        std::string error;
+        if (path.empty() || trace_.Open(path, error)) {
+            return true;
+        }
+        *err_ << "--trace: " << error << '\n';
+        return false;
+    }
+
+    // The run's last line, when no game clock exists yet.
+    int Stop(int code, const std::string& message) {
+        trace_.Write("result", {{"ok", code == exit_code::kHeld}, {"message", message}});
+        return code;
+    }
+
+    // Every event goes to the file; prints show on the terminal too.
+    Trace::Sink Sink() {
+        return [this](const Json& event) {
+            trace_.Write(event);
+            if (event.value("type", "") == "print") {
+                *out_ << "print " << event.value("what", "") << ": "
+                      << (event.contains("missing") ? Dump(event.at("missing"))
+                                                    : Dump(event.value("value", Json())))
+                      << '\n';
+            }
+        };
+    }
+
+    // Quits the game (the settings are written) and closes the trace with the result.
+    int Finish(Runtime& runtime, int code, const std::string& message) {
+        runtime.Quit();
+        runtime.trace().Emit("result", {{"ok", code == exit_code::kHeld}, {"message", message}});
+        if (!trace_.Good()) {
+            *err_ << "the trace could not be written in full\n";
+            return exit_code::kFailed;
+        }
+        return code;
+    }
+
+private:
+    std::ostream* out_;
+    std::ostream* err_;
+    TraceFile trace_;
+};
+
+std::unique_ptr<Platform> Start(PlatformOptions options, Session& session, std::ostream& err,
+                                std::string& summary) {
+    options.traceSink = session.Sink();
+    options.logSink = EchoErrors(err);
+    std::vector<std::string> problems;
+    auto platform = Platform::Create(options, problems);
+    for (const std::string& problem : problems) {
+        err << problem << '\n';
+    }
+    if (!problems.empty()) {
+        summary =
+            std::to_string(problems.size()) + " problem(s) in the assets; the game cannot start";
+        err << summary << '\n';
+        return nullptr;
+    }
+    return platform;
+}
+
+int PlayScenario(Session& session, const HeadlessOptions& o, const HeadlessSetup& setup,
+                 std::ostream& out, std::ostream& err) {
+    const std::string file = o.scenario.string();
+    const Registry registry = MakeRegistry(setup);
+    std::vector<Problem> problems;
+    Scenario scenario;
+    if (const auto json = ReadScenarioFile(o.scenario, problems)) {
+        scenario = CheckScenario(*json, registry, *MakeTypes(setup), problems);
+    }
+    if (!problems.empty()) {
+        for (const Problem& p : problems) {
+            err << FormatProblem(file, p) << '\n';
+        }
+        return session.Stop(exit_code::kMalformed, FormatProblem(file, problems.front()));
+    }
+
+    std::string summary;
+    const auto platform = Start(MakePlatformOptions(o, scenario, setup), session, err, summary);
+    if (!platform) {
+        return session.Stop(exit_code::kMalformed, summary);
+    }
+    Runtime& runtime = platform->runtime();
+    RunnerOptions runnerOptions;
+    runnerOptions.dt = o.dt.value_or(scenario.dt.value_or(runnerOptions.dt));
+    Runner runner(*platform, registry, runnerOptions, session.Sink());
+
+    try {
+        RunResult result;
+        if (Outcome boot = runner.Boot(); !boot.ok) {
+            result = {false, std::nullopt, "boot: " + boot.message};
+        } else {
+            result = runner.Run(scenario.steps);
+        }
+        if (!result.ok) {
+            err << file << ": " << result.message << '\n';
+            return session.Finish(runtime, exit_code::kFailed, result.message);
+        }
+        const std::string message = std::to_string(scenario.steps.size()) + " steps held in " +
+                                    std::to_string(runner.framesRun()) + " frames";
+        out << file << ": " << message << '\n';
+        return session.Finish(runtime, exit_code::kHeld, message);
+    } catch (const std::exception& e) {
+        err << file << ": the run threw: " << e.what() << '\n';
+        return session.Finish(runtime, exit_code::kFailed,
+                              std::string("the run threw: ") + e.what());
+    }
+}
+
+int PlayFrames(Session& session, const HeadlessOptions& o, const HeadlessSetup& setup,
+               std::ostream& out, std::ostream& err) {
+    std::string summary;
+    const auto platform = Start(MakePlatformOptions(o, Scenario{}, setup), session, err, summary);
+    if (!platform) {
+        return session.Stop(exit_code::kMalformed, summary);
+    }
+    const Registry registry = MakeRegistry(setup);
+    RunnerOptions runnerOptions;
+    runnerOptions.dt = o.dt.value_or(runnerOptions.dt);
+    Runner runner(*platform, registry, runnerOptions, session.Sink());
+    platform->Boot();
+    const Outcome ran = runner.Frames(o.frames);
+    const std::string message = ran.ok ? std::to_string(o.frames) + " frames run" : ran.message;
+    (ran.ok ? out : err) << message << '\n';
+    return session.Finish(platform->runtime(), ran.ok ? exit_code::kHeld : exit_code::kFailed,
+                          message);
+}
+
+using Play = int (*)(Session&, const HeadlessOptions&, const HeadlessSetup&, std::ostream&,
+                     std::ostream&);
+
+// Opens the trace first, so that whatever goes wrong after (a malformed scenario, bad data, an
+// exception while setting up) still ends the trace with a result line.
+int WithTrace(Play play, const HeadlessOptions& o, const HeadlessSetup& setup, std::ostream& out,
+              std::ostream& err) {
+    Session session(out, err);
+    if (!session.OpenTrace(o.trace)) {
+        return exit_code::kMalformed;
+    }
+    try {
+        return play(session, o, setup, out, err);
+    } catch (const std::exception& e) {
+        err << "trainsim-headless: " << e.what() << '\n';
+        return session.Stop(exit_code::kFailed, e.what());
+    }
+}
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,
+                std::ostream& err) {
+    const ParsedCommandLine parsed = ParseCommandLine(args, setup.defaultAssets);
+    const HeadlessOptions& o = parsed.options;
+    if (o.mode == HeadlessOptions::Mode::Help) {
+        out << Usage();
+        return exit_code::kHeld;
+    }
+    if (!parsed.errors.empty() || o.mode == HeadlessOptions::Mode::Usage) {
+        for (const std::string& error : parsed.errors) {
+            err << error << '\n';
+        }
+        err << Usage();
+        return exit_code::kMalformed;
+    }
+    switch (o.mode) {
+        case HeadlessOptions::Mode::CheckAssets:
+            return CheckAssets(o, setup, out, err);
+        case HeadlessOptions::Mode::Frames:
+            return WithTrace(PlayFrames, o, setup, out, err);
+        case HeadlessOptions::Mode::Scenario:
+            return WithTrace(PlayScenario, o, setup, out, err);
+        case HeadlessOptions::Mode::Usage:
+        case HeadlessOptions::Mode::Help:
+            break;
+    }
+    return exit_code::kMalformed;
+}
+
+}  // namespace trainsim::automation

@@ -1,0 +1,35 @@
+// trainsim-headless as a function: arguments in, exit code out, so tests can run it in-process.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trainsim {
+class TypeRegistry;
+}
+
+namespace trainsim::automation {
+
+class Registry;
+
+namespace exit_code {
+inline constexpr int kHeld = 0;       ///< every step held (or the check found nothing)
+inline constexpr int kFailed = 1;     ///< a step failed, the assets have problems, or it threw
+inline constexpr int kMalformed = 2;  ///< a flag, the scenario or the data cannot be used
+}  // namespace exit_code
+
+struct HeadlessSetup {
+    std::filesystem::path defaultAssets;
+    // The game's component types and static fields, for the platform and for checking scenarios.
+    std::function<void(TypeRegistry&)> registerGameTypes;
+    // Steps and conditions beyond the built-in ones.
+    std::function<void(Registry&)> registerSteps;
+};
+
+int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace trainsim::automation

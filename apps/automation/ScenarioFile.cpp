@@ -1,0 +1,133 @@
+#include "apps/automation/ScenarioFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime/DataError.h"
+#include "platform/runtime/Time.h"
+
+namespace trainsim::automation {
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxNesting = 64;  // deeper JSON would only stress the recursive code that walks it
+
+bool TooDeep(const Json& value, int depth) {
+    if (depth > kMaxNesting) {
+        return true;
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const Json& child : value) {
+            if (TooDeep(child, depth + 1)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string FrameLengthProblem(double dt) {
+    if (!std::isfinite(dt) || dt <= 0.0 || dt > Time::kMaximumDeltaTime) {
+        return "a frame is more than 0 and at most 1/3 s long";
+    }
+    return "";
+}
+
+std::string FormatProblem(const std::string& file, const Problem& problem) {
+    return DataError::Format(file, problem.where, problem.reason);
+}
+
+std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
+                                     std::vector<Problem>& problems) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problems.push_back({"", "no such file"});
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) {
+        problems.push_back({"", ec ? "cannot be read: " + ec.message() : "larger than 16 MiB"});
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        problems.push_back({"", "cannot be read"});
+        return std::nullopt;
+    }
+    Json json;
+    try {
+        json = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        std::string reason = e.what();
+        if (const std::size_t bracket = reason.find("] ");
+            reason.starts_with("[json") && bracket != std::string::npos) {
+            reason = reason.substr(bracket + 2);  // the library's error id says nothing to a reader
+        }
+        problems.push_back({"", "not valid JSON: " + reason});
+        return std::nullopt;
+    }
+    if (TooDeep(json, 0)) {
+        problems.push_back({"", "nested deeper than " + std::to_string(kMaxNesting) + " levels"});
+        return std::nullopt;
+    }
+    return json;
+}
+
+Scenario CheckScenario(const Json& json, const Registry& registry, const TypeRegistry& types,
+                       std::vector<Problem>& problems) {
+    Scenario scenario;
+    if (!json.is_object()) {
+        problems.push_back(
+            {"", "a scenario is an object, {\"steps\": [...]}, got " + JsonTypeName(json)});
+        return scenario;
+    }
+    Checker check(registry, types);
+    for (const auto& [key, value] : json.items()) {
+        const std::string at = ChildPath("", key);
+        if (key == "steps") {
+            if (!value.is_array()) {
+                check.Fail(at, "steps is a list of steps, got " + JsonTypeName(value));
+                continue;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::string where = ChildPath(at, i);
+                registry.CheckStep(value[i], where, check);
+                scenario.steps.push_back({i, where, value[i]});
+            }
+        } else if (key == "dt") {
+            if (!value.is_number()) {
+                check.Fail(at, "dt is a number of seconds, got " + JsonTypeName(value));
+            } else if (std::string problem = FrameLengthProblem(value.get<double>());
+                       !problem.empty()) {
+                check.Fail(at, problem + ", got " + Brief(value));
+            } else {
+                scenario.dt = value.get<double>();
+            }
+        } else if (key == "seed") {
+            if (!value.is_number_unsigned()) {
+                check.Fail(at, "seed is a whole number, 0 or more, got " + Brief(value));
+            } else {
+                scenario.seed = value.get<std::uint64_t>();
+            }
+        } else if (key == "online") {
+            if (check.Boolean(value, at, "online")) {
+                scenario.online = value.get<bool>();
+            }
+        } else {
+            check.Fail(at,
+                       "unknown key \"" + key + "\" (a scenario has steps, dt, seed and online)");
+        }
+    }
+    if (!json.contains("steps")) {
+        check.Fail("", "a scenario needs \"steps\": [...]");
+    }
+    problems.insert(problems.end(), check.problems().begin(), check.problems().end());
+    return scenario;
+}
+
+}  // namespace trainsim::automation

@@ -1,0 +1,65 @@
+// Peak memory of the headless game on an empty scene: the platform with every service, the
+// assets loaded and checked, ten seconds of frames.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Platform.h"
+
+namespace {
+
+std::filesystem::path WriteEmptyAssets() {
+    const auto dir = std::filesystem::temp_directory_path() / "trainsim-bench-empty-assets";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": ["empty"]})";
+    std::ofstream(dir / "scenes" / "empty.json") << R"({"objects": []})";
+    return dir;
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_HeadlessEmptyScene(benchmark::State& state) {
+    const auto assets = WriteEmptyAssets();
+    for (auto _ : state) {
+        trainsim::PlatformOptions options;
+        options.assetsDir = assets;
+        std::vector<std::string> errors;
+        auto platform = trainsim::Platform::Create(options, errors);
+        platform->Boot();
+        for (int frame = 0; frame < 600; ++frame) {
+            platform->runtime().Step(1.0 / 60.0);
+        }
+        benchmark::DoNotOptimize(platform->runtime().ObjectCount());
+    }
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_HeadlessEmptyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shipped data: start-up to the first frame, assets loaded and checked.
+void BM_StartupWithShippedAssets(benchmark::State& state) {
+    for (auto _ : state) {
+        trainsim::PlatformOptions options;
+        options.assetsDir = TRAINSIM_ASSETS_DIR;
+        std::vector<std::string> errors;
+        auto platform = trainsim::Platform::Create(options, errors);
+        platform->Boot();
+        platform->runtime().Step(1.0 / 60.0);
+        if (!errors.empty()) {
+            state.SkipWithError(errors.front().c_str());
+        }
+    }
+}
+BENCHMARK(BM_StartupWithShippedAssets)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// One frame of a busy scene: 1,000 objects, each with an updating component and a routine
+// that keeps waiting 0.01 s, stepped at 60 frames per second.
+#include <benchmark/benchmark.h>
+
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+using trainsim::Routine;
+using trainsim::Runtime;
+
+class Spinner : public trainsim::Behaviour {
+public:
+    void Start() override { StartRoutine(Tick()); }
+    void Update() override { angle += runtime().time().deltaTime() * 90.0f; }
+
+    float angle = 0.0f;
+    int ticks = 0;
+
+private:
+    Routine Tick() {
+        while (true) {
+            co_await trainsim::WaitForSeconds(0.01);
+            ++ticks;
+        }
+    }
+};
+
+void BM_FrameOf1000Objects(benchmark::State& state) {
+    Runtime runtime;
+    for (int i = 0; i < 1000; ++i) {
+        runtime.CreateObject("Spinner " + std::to_string(i)).AddComponent<Spinner>();
+    }
+    runtime.Step(1.0 / 60.0);  // starts everything
+    for (auto _ : state) {
+        runtime.Step(1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(runtime.ObjectCount());
+    state.counters["routines"] = static_cast<double>(runtime.routines().Count());
+}
+BENCHMARK(BM_FrameOf1000Objects)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+# Compiler settings every trainsim target shares: warnings, sanitizers, include root.
+
+get_filename_component(TRAINSIM_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+function(trainsim_target_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wno-sign-conversion -Wnon-virtual-dtor
+                                           -Woverloaded-virtual)
+  if(TRAINSIM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(TRAINSIM_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=${TRAINSIM_SANITIZE} -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=${TRAINSIM_SANITIZE})
+    # GCC's uninitialised-use analysis misfires inside the standard library once sanitizers
+    # instrument it (std::regex, std::function); the debug build keeps the warning.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
+# trainsim_library(name SOURCES ... DEPS ...): a static library rooted at the repository top,
+# so that includes read "platform/runtime/GameObject.h".
+function(trainsim_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${TRAINSIM_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  trainsim_target_defaults(${name})
+endfunction()
+
+# trainsim_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
+function(trainsim_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TRAINSIM_ASSETS_DIR="${TRAINSIM_ASSETS_DIR}")
+  trainsim_target_defaults(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,114 @@
+#include "platform/Platform.h"
+
+#include <cstdlib>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsService.h"
+#include "platform/tween/Tweens.h"
+
+namespace trainsim {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::filesystem::path(xdg) / "trainsim";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "trainsim";
+    }
+    return std::filesystem::current_path() / "trainsim-data";
+}
+
+void RegisterPlatformTypes(TypeRegistry& types) {
+    types.Component<BoxCollider>("BoxCollider")
+        .Field("isTrigger", &BoxCollider::isTrigger)
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+}
+
+namespace {
+// app.json: the application's identity and whether it starts online.
+void ApplyAppConfig(Application& app, const Json* config, std::vector<std::string>& errors) {
+    if (config == nullptr) {
+        return;
+    }
+    if (!config->is_object()) {
+        errors.push_back("app.json: at /: expected an object");
+        return;
+    }
+    for (const auto& [key, value] : config->items()) {
+        if (key == "identifier" && value.is_string()) {
+            app.identifier = value.get<std::string>();
+        } else if (key == "productName" && value.is_string()) {
+            app.productName = value.get<std::string>();
+        } else if (key == "online" && value.is_boolean()) {
+            app.internetReachable = value.get<bool>();
+        } else {
+            errors.push_back("app.json: at /" + key + ": unknown key or wrong type");
+        }
+    }
+}
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
+                                           std::vector<std::string>& errors) {
+    std::unique_ptr<Platform> platform(new Platform());
+    platform->types_ = std::make_shared<TypeRegistry>();
+    RegisterPlatformTypes(*platform->types_);
+    if (options.registerGameTypes) {
+        options.registerGameTypes(*platform->types_);
+    }
+
+    platform->runtime_ = std::make_unique<Runtime>();
+    Runtime& runtime = *platform->runtime_;
+    if (options.traceSink) {
+        runtime.trace().SetSink(options.traceSink);
+    }
+    if (options.logSink) {
+        runtime.log().AddSink(options.logSink);
+    }
+    runtime.random().Seed(options.seed);
+    runtime.application().platform = options.platformName;
+
+    // Trains move before trigger reports: services run in the order they are added.
+    RegisterPhysics(runtime);
+    AddTweens(runtime);
+    PrefsStore::Options prefs;
+    prefs.directory = options.dataDir;
+    auto& prefsService = runtime.AddService(std::make_unique<PrefsService>(runtime, prefs));
+    platform->prefs_ = &prefsService.store();
+    if (!options.dataDir.empty()) {
+        prefsService.store().Load();
+        runtime.analytics().SetFile(options.dataDir / "analytics.jsonl");
+    }
+
+    auto& assets = runtime.AddService(std::make_unique<Assets>(runtime, platform->types_));
+    platform->assets_ = &assets;
+    assets.UseAsSceneLoader();
+    runtime.application().releaseUnusedAssets = [&assets] { assets.ReleaseUnused(); };
+    std::vector<std::string> loadErrors = assets.LoadDirectory(options.assetsDir);
+    errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
+    if (loadErrors.empty() && assets.SceneCount() == 0) {
+        errors.push_back(options.assetsDir.string() + "/scenes.json: the build lists no scenes");
+    }
+
+    ApplyAppConfig(runtime.application(), assets.Config("app"), errors);
+    if (options.identifier) {
+        runtime.application().identifier = *options.identifier;
+    }
+    if (options.productName) {
+        runtime.application().productName = *options.productName;
+    }
+    if (options.online) {
+        runtime.application().internetReachable = *options.online;
+    }
+    return platform;
+}
+
+Platform::~Platform() = default;
+
+void Platform::Boot() {
+    runtime_->LoadScene(0);
+}
+
+}  // namespace trainsim

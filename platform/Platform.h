@@ -1,0 +1,68 @@
+// Assembles the platform: the runtime with its services, the component types the data files
+// may name, and the assets, for either backend.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Assets.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace trainsim {
+
+class PrefsStore;
+
+struct PlatformOptions {
+    std::filesystem::path assetsDir;  ///< the shipped data
+    std::filesystem::path dataDir;    ///< the player's settings, analytics (empty: nothing written)
+    std::uint64_t seed = 0x7261696eULL;
+    std::optional<bool> online;              ///< internet reachability; unset: app.json
+    std::optional<std::string> identifier;   ///< application identifier; unset: app.json
+    std::optional<std::string> productName;  ///< unset: app.json
+    std::string platformName = "Linux";
+    // Registers the game's own component types, methods and static fields.
+    std::function<void(TypeRegistry&)> registerGameTypes;
+    // Installed before anything is loaded, so that what the start says (a damaged save file
+    // moved aside) reaches the trace and the terminal.
+    Trace::Sink traceSink;
+    Log::Sink logSink;
+};
+
+// The default data directory: $XDG_DATA_HOME/trainsim, or ~/.local/share/trainsim.
+std::filesystem::path DefaultDataDir();
+
+// Every platform component type ("BoxCollider", ...).
+void RegisterPlatformTypes(TypeRegistry& types);
+
+class Platform {
+public:
+    // Builds the runtime and loads the assets; `errors` lists every problem in the data (the
+    // platform is still usable for checking, but a game must not start with errors).
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options,
+                                            std::vector<std::string>& errors);
+    ~Platform();
+
+    Runtime& runtime() { return *runtime_; }
+    Assets& assets() { return *assets_; }
+    const TypeRegistry& types() const { return *types_; }
+    PrefsStore* prefs() { return prefs_; }
+
+    // Loads scene 0 at the end of the first frame, as the app's start.
+    void Boot();
+
+private:
+    Platform() = default;
+
+    std::shared_ptr<TypeRegistry> types_;
+    std::unique_ptr<Runtime> runtime_;
+    Assets* assets_ = nullptr;     ///< owned by the runtime as a service
+    PrefsStore* prefs_ = nullptr;  ///< likewise
+};
+
+}  // namespace trainsim

@@ -1,0 +1,151 @@
+// Reads and writes the settings save file's JSON, refusing anything that is not exactly ours.
+#include "platform/prefs/PrefsFormat.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace trainsim {
+
+namespace {
+
+constexpr int kVersion = 1;
+constexpr const char* kIntTag = "int";
+constexpr const char* kFloatTag = "float";
+constexpr const char* kStringTag = "string";
+
+using Json = nlohmann::json;
+
+// Reads one {"<type>": value} entry into `out`; returns why it is not one, or "".
+std::string ParseEntry(const Json& entry, PrefValue& out) {
+    if (!entry.is_object() || entry.size() != 1) {
+        return "is not an object with exactly one typed value";
+    }
+    const auto only = entry.begin();
+    const std::string& tag = only.key();
+    const Json& value = only.value();
+    if (tag == kIntTag) {
+        if (!value.is_number_integer()) {
+            return "int value is not an integer";
+        }
+        // Compare in the wider type first: unsigned values beyond int64 must not wrap.
+        constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+        if (value.is_number_unsigned()
+                ? value.get<std::uint64_t>() > std::uint64_t{kMax}
+                : (value.get<std::int64_t>() < kMin || value.get<std::int64_t>() > kMax)) {
+            return "int value is outside the 32-bit range";
+        }
+        out = static_cast<std::int32_t>(value.get<std::int64_t>());
+        return "";
+    }
+    if (tag == kFloatTag) {
+        if (!value.is_number()) {
+            return "float value is not a number";
+        }
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+            return "float value is outside the float range";
+        }
+        // Our own files hold the exact double of a float, so this cast is exact for them.
+        out = static_cast<float>(number);
+        return "";
+    }
+    if (tag == kStringTag) {
+        if (!value.is_string()) {
+            return "string value is not a string";
+        }
+        out = value.get<std::string>();
+        return "";
+    }
+    return "has unknown type '" + tag + "'";
+}
+
+}  // namespace
+
+nlohmann::json PrefToJson(const PrefValue& value) {
+    return std::visit([](const auto& v) { return Json(v); }, value);
+}
+
+std::string SerializePrefs(const PrefMap& prefs) {
+    Json keys = Json::object();
+    for (const auto& [key, value] : prefs) {
+        const char* tag = std::holds_alternative<std::int32_t>(value) ? kIntTag
+                          : std::holds_alternative<float>(value)      ? kFloatTag
+                                                                      : kStringTag;
+        // A float is held as its exact double, and nlohmann prints doubles with enough digits
+        // to read back the same bits.
+        keys[key] = Json::object({{tag, PrefToJson(value)}});
+    }
+    const Json document = {{"version", kVersion}, {"keys", std::move(keys)}};
+    return document.dump(2) + "\n";
+}
+
+ParsedPrefs ParsePrefs(std::string_view text) {
+    ParsedPrefs result;
+    if (text.empty()) {
+        result.error = "the file is empty";
+        return result;
+    }
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        result.error = std::string("not valid JSON: ") + error.what();
+        return result;
+    }
+    if (!document.is_object()) {
+        result.error = "the top level is not an object";
+        return result;
+    }
+    for (const auto& [name, member] : document.items()) {
+        if (name != "version" && name != "keys") {
+            result.error = "unexpected top-level member '" + name + "'";
+            return result;
+        }
+    }
+    const auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() != kVersion) {
+        result.error = "missing or unsupported version";
+        return result;
+    }
+    const auto keys = document.find("keys");
+    if (keys == document.end() || !keys->is_object()) {
+        result.error = "missing \"keys\" object";
+        return result;
+    }
+    for (const auto& [key, entry] : keys->items()) {
+        PrefValue value;
+        if (std::string why = ParseEntry(entry, value); !why.empty()) {
+            result.error = "key '" + key + "' " + why;
+            result.prefs.clear();
+            return result;
+        }
+        result.prefs.emplace(key, std::move(value));
+    }
+    return result;
+}
+
+bool IsStorableText(const std::string& text) {
+    // Ask the same serializer that will write the file, so the answer can never disagree.
+    try {
+        static_cast<void>(Json(text).dump());
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+bool SamePref(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*fa) ==
+               std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+}  // namespace trainsim

@@ -1,0 +1,223 @@
+// Keeps the settings in memory, and decides when and how they go to and come from the disk.
+#include "platform/prefs/PrefsStore.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+namespace trainsim {
+
+namespace {
+
+std::shared_ptr<FileOps> OrDefault(std::shared_ptr<FileOps> ops) {
+    return ops ? std::move(ops) : PosixFileOps();
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text, length);
+}
+
+template <typename T>
+const T* Find(const PrefMap& values, const std::string& key) {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(Options options, LogFn log, OpFn onOp)
+    : options_(std::move(options)),
+      log_(std::move(log)),
+      onOp_(std::move(onOp)),
+      ops_(OrDefault(options_.fileOps)),
+      file_(ops_, options_.directory / options_.fileName) {
+    // A negative or NaN delay means nothing sensible; treat it as "write on the next frame".
+    if (!(options_.autoSaveDelay >= 0.0)) {
+        options_.autoSaveDelay = 0.0;
+    }
+}
+
+void PrefsStore::Load() {
+    // Memory now matches the disk again, whatever happened before.
+    values_.clear();
+    dirty_ = false;
+    failing_ = false;
+    waitFrom_.reset();
+    file_.RemoveStaleTemporaries();
+
+    const std::optional<std::string> text = ops_->ReadFile(FilePath());
+    if (!text) {
+        // No file, or no directory for it to be in: a fresh install. A directory that cannot
+        // be created is reported by the first save instead.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            MoveAside(std::string("it could not be read: ") + std::strerror(errno));
+        }
+        return;
+    }
+    ParsedPrefs parsed = ParsePrefs(*text);
+    if (!parsed.error.empty()) {
+        MoveAside(parsed.error);
+        return;
+    }
+    values_ = std::move(parsed.prefs);
+}
+
+void PrefsStore::MoveAside(const std::string& reason) {
+    // Keep the bad file rather than overwrite it at the next save: the player's progress may
+    // still be recoverable from it by hand.
+    const std::filesystem::path base = FilePath().string() + ".damaged-" + Timestamp();
+    std::filesystem::path aside = base;
+    for (int counter = 1; ops_->Exists(aside); ++counter) {
+        aside = base.string() + "-" + std::to_string(counter);
+    }
+    std::string message = "Settings file '" + FilePath().string() + "' is unusable (" + reason +
+                          "); starting from default settings";
+    if (ops_->Rename(FilePath(), aside)) {
+        message += ", the old file is kept as '" + aside.string() + "'";
+    } else {
+        const int error = errno;
+        message += "; could not move it aside to '" + aside.string() + "' (" +
+                   std::strerror(error) + "), it will be replaced at the next save";
+    }
+    LogLine(LogLevel::Warning, message);
+}
+
+std::string PrefsStore::Timestamp() const {
+    return options_.timestamp ? options_.timestamp() : UtcNow();
+}
+
+bool PrefsStore::SetInt(const std::string& key, std::int32_t value) {
+    return Set(key, value);
+}
+
+bool PrefsStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        LogLine(LogLevel::Warning, "Refused to store a non-finite float for setting '" + key + "'");
+        return false;
+    }
+    return Set(key, value);
+}
+
+bool PrefsStore::SetString(const std::string& key, const std::string& value) {
+    if (!IsStorableText(value)) {
+        LogLine(LogLevel::Warning,
+                "Refused to store setting '" + key + "': its text is not valid UTF-8");
+        return false;
+    }
+    return Set(key, value);
+}
+
+bool PrefsStore::Set(const std::string& key, PrefValue value) {
+    if (!IsStorableText(key)) {
+        LogLine(LogLevel::Warning, "Refused to store a setting whose name is not valid UTF-8");
+        return false;
+    }
+    Report("set", key, PrefToJson(value));
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (inserted || !SamePref(it->second, value)) {
+        it->second = std::move(value);
+        MarkChanged();
+    }
+    return true;
+}
+
+std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    const auto* found = Find<std::int32_t>(values_, key);
+    return found ? *found : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    const auto* found = Find<float>(values_, key);
+    return found ? *found : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto* found = Find<std::string>(values_, key);
+    return found ? *found : defaultValue;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    Report("delete", key, nullptr);
+    if (values_.erase(key) > 0) {
+        MarkChanged();
+    }
+}
+
+void PrefsStore::DeleteAll() {
+    Report("delete-all", "", nullptr);
+    if (!values_.empty()) {
+        values_.clear();
+        MarkChanged();
+    }
+}
+
+void PrefsStore::MarkChanged() {
+    if (!dirty_) {
+        dirty_ = true;
+        waitFrom_ = now_;
+    }
+}
+
+bool PrefsStore::Save() {
+    if (!dirty_) {
+        return true;
+    }
+    if (const auto error = file_.Replace(SerializePrefs(values_))) {
+        // One warning per run of failures: a full disk must not flood the log every second.
+        if (!failing_) {
+            LogLine(LogLevel::Warning, "Could not save settings (" + *error +
+                                           "); keeping them in memory and retrying");
+            failing_ = true;
+        }
+        waitFrom_ = now_;
+        return false;
+    }
+    if (failing_) {
+        LogLine(LogLevel::Info, "Settings saved to '" + FilePath().string() + "' again");
+        failing_ = false;
+    }
+    dirty_ = false;
+    waitFrom_.reset();
+    Report("save", "", nullptr);
+    return true;
+}
+
+void PrefsStore::Tick(double gameTime) {
+    now_ = gameTime;
+    if (!dirty_) {
+        return;
+    }
+    // A clock that jumped back (a new session's clock) restarts the wait rather than
+    // stalling autosave until the old time comes round again.
+    if (!waitFrom_ || gameTime < *waitFrom_) {
+        waitFrom_ = gameTime;
+    }
+    if (gameTime - *waitFrom_ >= options_.autoSaveDelay) {
+        Save();
+    }
+}
+
+void PrefsStore::LogLine(LogLevel level, const std::string& text) const {
+    if (log_) {
+        log_(level, text);
+    }
+}
+
+void PrefsStore::Report(const char* op, const std::string& key, const nlohmann::json& value) const {
+    if (onOp_) {
+        onOp_(op, key, value);
+    }
+}
+
+}  // namespace trainsim

@@ -1,0 +1,102 @@
+// The player's settings and progress as typed key-value pairs, kept safe in one save file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/FileOps.h"
+#include "platform/prefs/PrefsFormat.h"
+#include "platform/runtime/Log.h"
+
+namespace trainsim {
+
+// Changes live in memory and reach the disk by themselves: Tick() writes once the oldest
+// unsaved change has waited autoSaveDelay game seconds, and Suspend()/Quit() write at once.
+// When the disk refuses, the game plays on with the settings in memory, says so once, and keeps
+// retrying every autoSaveDelay. Main thread only.
+class PrefsStore {
+public:
+    struct Options {
+        std::filesystem::path directory;  // the data directory; created on first save
+        std::string fileName = "prefs.json";
+        double autoSaveDelay = 1.0;        // game seconds a change may stay unsaved
+        std::shared_ptr<FileOps> fileOps;  // null = PosixFileOps()
+        // Suffix for the copy of a damaged save file; null = UTC "YYYYMMDDTHHMMSSZ".
+        std::function<std::string()> timestamp;
+    };
+    using LogFn = std::function<void(LogLevel, const std::string&)>;
+    // Every set, delete and delete-all call ("set", "delete", "delete-all"; value is the value
+    // set, null otherwise) and every successful write of the file ("save", "", null).
+    using OpFn = std::function<void(const std::string& op, const std::string& key,
+                                    const nlohmann::json& value)>;
+
+    PrefsStore(Options options, LogFn log, OpFn onOp = nullptr);
+
+    // Reads the save file, replacing whatever is in memory; call once at start. A missing file
+    // is a fresh install. A damaged or unreadable one is moved aside to
+    // "<fileName>.damaged-<timestamp>[-N]" with a warning, and play starts from defaults.
+    // Also deletes temporary files a crashed earlier save left in the directory.
+    void Load();
+
+    // Setters return false, log a warning and store nothing for values the file cannot hold:
+    // a non-finite float, or a key or string that is not valid UTF-8. Setting the value a key
+    // already has is reported but does not count as an unsaved change.
+    bool SetInt(const std::string& key, std::int32_t value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetString(const std::string& key, const std::string& value);
+
+    // The default when the key is absent or holds another type.
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const;
+
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes unsaved changes now. True when the file holds everything in memory afterwards,
+    // so also true (without touching the disk) when nothing was unsaved.
+    bool Save();
+    // Once per frame with the game time; a paused clock pauses autosave too, which is why
+    // Suspend() and Quit() exist.
+    void Tick(double gameTime);
+    // The app may never come back from these, so they write at once, even while a failing
+    // disk has autosave waiting between retries.
+    void Suspend() { Save(); }
+    void Quit() { Save(); }
+
+    bool Dirty() const { return dirty_; }
+    // True while the last attempt to write failed; the settings then exist only in memory.
+    bool InMemoryOnly() const { return failing_; }
+
+    const std::filesystem::path& FilePath() const { return file_.target(); }
+
+private:
+    bool Set(const std::string& key, PrefValue value);
+    void MarkChanged();
+    void MoveAside(const std::string& reason);
+    std::string Timestamp() const;
+    void LogLine(LogLevel level, const std::string& text) const;
+    void Report(const char* op, const std::string& key, const nlohmann::json& value) const;
+
+    Options options_;
+    LogFn log_;
+    OpFn onOp_;
+    std::shared_ptr<FileOps> ops_;
+    AtomicFile file_;
+    PrefMap values_;
+    bool dirty_ = false;
+    bool failing_ = false;
+    std::optional<double> now_;  // game time of the last Tick, unknown before the first
+    // Game time the autosave wait started: the oldest unsaved change, or the last failed
+    // attempt. Unset until a Tick tells us the time.
+    std::optional<double> waitFrom_;
+};
+
+}  // namespace trainsim

@@ -1,0 +1,190 @@
+#include "platform/runtime/RoutineScheduler.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim {
+
+namespace {
+// When a wait of `seconds` begun at `now` ends. A wait beyond the tick range (infinity, say)
+// never ends, instead of wrapping round into the past and ending at once.
+std::int64_t WaitEnd(std::int64_t now, double seconds) {
+    if (!(seconds > 0.0)) {
+        return now;  // nothing, or not a number: the next frame
+    }
+    constexpr double kRoom = 0x1p62;  // about 146 years of ticks, well inside the range
+    if (static_cast<double>(now) + seconds * 1e9 >= kRoom) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return now + Time::ToTicks(seconds);
+}
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& [id, entry] : entries_) {
+        if (entry->handle && !entry->running) {
+            entry->handle.destroy();
+        }
+        entry->handle = {};
+    }
+    entries_.clear();
+    waiting_.clear();
+}
+
+RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle || owner.destroyed_ || !owner.gameObject().activeInHierarchy()) {
+        // Like a routine on an inactive object: it never runs.
+        if (handle) {
+            handle.destroy();
+        }
+        return {};
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->handle = handle;
+    entry->owner = Ref<Behaviour>(owner);
+    entry->id = nextId_++;
+    Entry& ref = *entry;
+    entries_.emplace(ref.id, std::move(entry));
+    // Forget routines of this owner that have ended, so the list stays short.
+    std::erase_if(owner.routines_, [this](std::uint64_t id) { return !entries_.contains(id); });
+    owner.routines_.push_back(ref.id);
+    const RoutineId id{ref.id};
+    Resume(ref);
+    return id;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    auto it = entries_.find(id.value);
+    if (it == entries_.end()) {
+        return;
+    }
+    Entry& entry = *it->second;
+    if (entry.running) {
+        entry.stopped = true;  // it is on the stack: end it when it next suspends
+        return;
+    }
+    Erase(id.value);
+}
+
+void RoutineScheduler::StopOwnedBy(Behaviour& owner) {
+    const std::vector<std::uint64_t> ids = std::move(owner.routines_);
+    owner.routines_.clear();
+    for (const std::uint64_t id : ids) {
+        Stop(RoutineId{id});
+    }
+}
+
+void RoutineScheduler::Erase(std::uint64_t id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) {
+        return;
+    }
+    if (it->second->handle) {
+        it->second->handle.destroy();
+    }
+    entries_.erase(it);
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+    const std::uint64_t id = entry.id;
+    entry.running = true;
+    entry.handle.resume();
+    entry.running = false;
+
+    Routine::promise_type& promise = entry.handle.promise();
+    if (promise.error) {
+        const std::exception_ptr error = std::exchange(promise.error, nullptr);
+        if (Behaviour* owner = entry.owner.Get()) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                runtime_->ReportError(*owner, "routine", e.what());
+            } catch (...) {
+                runtime_->ReportError(*owner, "routine", "unknown exception");
+            }
+        }
+        Erase(id);
+        return;
+    }
+    if (entry.stopped || entry.handle.done() || entry.owner.IsNull()) {
+        Erase(id);
+        return;
+    }
+    const Time& time = runtime_->time();
+    entry.waitFrame = time.frameCount();
+    if (promise.wait.kind == RoutineWait::Kind::Seconds) {
+        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds);
+    }
+    waiting_.push_back(id);
+}
+
+bool RoutineScheduler::Due(Entry& entry) {
+    const Time& time = runtime_->time();
+    if (time.frameCount() <= entry.waitFrame) {
+        return false;  // a wait never ends in the frame it began
+    }
+    RoutineWait& wait = entry.handle.promise().wait;
+    switch (wait.kind) {
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return time.ticks() >= entry.waitUntilTicks;
+        case RoutineWait::Kind::Until:
+            return !wait.until || wait.until();
+    }
+    return true;
+}
+
+void RoutineScheduler::ResumeDue() {
+    // Routines that begin waiting during this phase land in a fresh list and wait for the
+    // next frame; those still waiting keep their place ahead of them.
+    std::vector<std::uint64_t> current = std::move(waiting_);
+    waiting_.clear();
+    std::vector<std::uint64_t> still;
+    still.reserve(current.size());
+    for (const std::uint64_t id : current) {
+        auto it = entries_.find(id);
+        if (it == entries_.end()) {
+            continue;
+        }
+        Entry& entry = *it->second;
+        Behaviour* owner = entry.owner.Get();
+        if (owner == nullptr) {
+            Erase(id);
+            continue;
+        }
+        bool due = false;
+        bool failed = false;
+        // Marked running so that a condition which ends this routine cannot free it under us.
+        entry.running = true;
+        runtime_->Guard(*owner, "routine wait condition", [&] {
+            try {
+                due = Due(entry);
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        entry.running = false;
+        if (failed || entry.stopped) {
+            Erase(id);
+            continue;
+        }
+        if (due) {
+            Resume(entry);
+        } else {
+            still.push_back(id);
+        }
+    }
+    still.insert(still.end(), waiting_.begin(), waiting_.end());
+    waiting_ = std::move(still);
+}
+
+}  // namespace trainsim

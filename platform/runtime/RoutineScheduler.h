@@ -1,0 +1,54 @@
+// Owns every running step sequence and resumes them in the order in which they began waiting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Routine.h"
+
+namespace trainsim {
+
+class Behaviour;
+class Runtime;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Runtime& runtime) : runtime_(&runtime) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineId Start(Behaviour& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopOwnedBy(Behaviour& owner);
+    // The routine phase of a frame: resume every routine whose wait has ended.
+    void ResumeDue();
+    void Clear();
+
+    std::size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Ref<Behaviour> owner;
+        std::uint64_t id = 0;
+        bool running = false;
+        bool stopped = false;
+        std::uint64_t waitFrame = 0;      ///< the frame in which the current wait began
+        std::int64_t waitUntilTicks = 0;  ///< for a wait of seconds
+    };
+
+    bool Due(Entry& entry);
+    void Resume(Entry& entry);  // may erase the entry
+    void Erase(std::uint64_t id);
+
+    Runtime* runtime_;  ///< the runtime owns this scheduler
+    std::uint64_t nextId_ = 1;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+    std::vector<std::uint64_t> waiting_;  ///< ids in the order their waits began
+};
+
+}  // namespace trainsim

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Everything CI checks, from a fresh clone: installs the missing packages, checks the style,
+# builds with warnings as errors, runs every test, checks the shipped data, then builds and
+# runs the whole suite again under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/check-format.sh
+
+jobs="$(nproc)"
+
+echo "== debug build, warnings as errors"
+bash scripts/build.sh dev
+ctest --preset dev -j "$jobs"
+build/dev/apps/trainsim-headless/trainsim-headless --check-assets
+
+echo "== sanitizers (address, undefined behaviour)"
+bash scripts/build.sh asan
+ctest --preset asan -j "$jobs"

@@ -1,0 +1,113 @@
+// The runner's flags: each mistake names its flag and says why, and what is given is read
+// exactly; nothing here exits, the app decides the exit code.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "apps/automation/CommandLine.h"
+#include "tests/apps/AutomationTestKit.h"
+
+namespace trainsim::automation_test {
+namespace {
+
+using automation::HeadlessOptions;
+using automation::ParseCommandLine;
+using ::testing::HasSubstr;
+using Mode = HeadlessOptions::Mode;
+
+struct BadFlags {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CommandLine, SaysWhichFlagIsWrongAndWhy) {
+    const BadFlags cases[] = {
+        {{"--scenario"}, "--scenario: needs a value"},
+        {{"--scenario", "s.json"}, "--scenario: needs --trace OUT.jsonl"},
+        {{"--trace", "--scenario", "s.json"}, "--trace: needs a value"},
+        {{"--scenario="}, "--scenario: needs a value"},
+        {{"--bogus"}, "--bogus: unknown flag"},
+        {{"-v"}, "-v: unknown flag"},
+        {{"stray.json"}, "\"stray.json\": unexpected argument"},
+        {{"--frames", "5", "--seed", "abc"},
+         "--seed: expected a whole number, 0 or more, got \"abc\""},
+        {{"--frames", "5", "--seed", "-3"}, "--seed: expected a whole number"},
+        {{"--frames", "5", "--seed", "99999999999999999999999"}, "--seed: expected a whole number"},
+        {{"--frames", "5", "--dt", "fast"}, "--dt: expected a number of seconds, got \"fast\""},
+        {{"--frames", "5", "--dt", "0"}, "--dt: a frame is more than 0 and at most 1/3 s long"},
+        {{"--frames", "5", "--dt", "-0.1"}, "--dt: a frame is more than 0"},
+        {{"--frames", "5", "--dt", "0.34"}, "--dt: a frame is more than 0 and at most 1/3 s"},
+        {{"--frames", "5", "--dt", "nan"}, "--dt: a frame is more than 0"},
+        {{"--frames", "x"}, "--frames: expected a whole number"},
+        {{"--frames", "10000001"}, "--frames: expected a whole number from 0 to 10000000"},
+        {{"--frames", "1", "--frames", "2"}, "--frames: given twice"},
+        {{"--frames", "1", "--offline=yes"}, "--offline: takes no value"},
+        {{"--check-assets", "--seed", "1"}, "--seed: not used with --check-assets"},
+        {{"--check-assets", "--frames", "1"}, "give one of them"},
+        {{"--scenario", "s.json", "--trace", "t", "--frames", "1"}, "give one of them"},
+        {{"--seed", "1"}, "nothing to do"},
+    };
+    for (const BadFlags& c : cases) {
+        const auto parsed = ParseCommandLine(c.args, "assets");
+        const std::string joined = ::testing::PrintToString(c.args);
+        ASSERT_FALSE(parsed.errors.empty()) << joined;
+        EXPECT_THAT(parsed.errors.front(), HasSubstr(c.message)) << joined;
+    }
+}
+
+TEST(CommandLine, RefusesToWriteTheTraceOverTheScenario) {
+    TempFolder folder;
+    const auto scenario = folder.path() / "s.json";
+    WriteJson(scenario, {{"steps", Json::array()}});
+    const auto parsed = ParseCommandLine(
+        {"--scenario", scenario.string(), "--trace", (folder.path() / "." / "s.json").string()},
+        "assets");
+    ASSERT_EQ(parsed.errors.size(), 1u);
+    EXPECT_THAT(parsed.errors[0], HasSubstr("--trace: is the scenario file itself"));
+}
+
+TEST(CommandLine, ReadsEveryFlagOfAScenarioRun) {
+    const auto parsed =
+        ParseCommandLine({"--scenario", "s.json", "--trace=t.jsonl", "--data-dir", "d", "--seed",
+                          "18446744073709551615", "--offline", "--dt", "0.05", "--assets", "a",
+                          "--identifier", "com.x", "--product-name", "Train Sim Test"},
+                         "default-assets");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    const HeadlessOptions& o = parsed.options;
+    EXPECT_EQ(o.mode, Mode::Scenario);
+    EXPECT_EQ(o.scenario, "s.json");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.dataDir, std::filesystem::path("d"));
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.offline);
+    EXPECT_EQ(o.dt, 0.05);
+    EXPECT_EQ(o.assets, "a");
+    EXPECT_EQ(o.identifier, "com.x");
+    EXPECT_EQ(o.productName, "Train Sim Test");
+}
+
+TEST(CommandLine, ChoosesTheMode) {
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {{}, Mode::Usage},
+        {{"--help"}, Mode::Help},
+        {{"--bogus", "--help"}, Mode::Help},  // asking for help is never an error
+        {{"--check-assets"}, Mode::CheckAssets},
+        {{"--frames=0"}, Mode::Frames},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseCommandLine(c.args, "default-assets");
+        EXPECT_THAT(parsed.errors, ::testing::IsEmpty()) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.options.mode, c.mode) << ::testing::PrintToString(c.args);
+    }
+    const auto defaults = ParseCommandLine({"--check-assets"}, "default-assets").options;
+    EXPECT_EQ(defaults.assets, "default-assets");
+    EXPECT_FALSE(defaults.dataDir);
+    EXPECT_FALSE(defaults.dt);
+    EXPECT_FALSE(defaults.seed);
+}
+
+}  // namespace
+}  // namespace trainsim::automation_test

@@ -1,0 +1,31 @@
+# Runs trainsim-headless once and checks its exit code, and optionally what it printed and the
+# trace it left. Every run gets a fresh WORK folder (its data dir and XDG_DATA_HOME live there).
+#   -DEXE=... -DWORK=... -DEXPECT=<exit code> -DARGS="a|b|@WORK@/trace.jsonl"
+#   [-DSTDOUT=regex] [-DSTDERR=regex] [-DTRACE=regex matched against WORK/trace.jsonl]
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(ENV{XDG_DATA_HOME} "${WORK}/xdg")
+string(REPLACE "@WORK@" "${WORK}" args "${ARGS}")
+string(REPLACE "|" ";" args "${args}")
+execute_process(COMMAND "${EXE}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 120)
+set(report "exit ${code}\n--- stdout\n${out}--- stderr\n${err}")
+if(NOT code STREQUAL EXPECT)
+  message(FATAL_ERROR "expected exit ${EXPECT}, got ${report}")
+endif()
+if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
+  message(FATAL_ERROR "stdout does not match '${STDOUT}': ${report}")
+endif()
+if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "stderr does not match '${STDERR}': ${report}")
+endif()
+if(DEFINED TRACE)
+  if(NOT EXISTS "${WORK}/trace.jsonl")
+    message(FATAL_ERROR "no trace was written: ${report}")
+  endif()
+  file(READ "${WORK}/trace.jsonl" trace)
+  if(NOT trace MATCHES "${TRACE}")
+    message(FATAL_ERROR "the trace does not match '${TRACE}':\n${trace}\n${report}")
+  endif()
+endif()
