@@ -24,14 +24,21 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The game as it starts: every service, the assets loaded and checked, scene 0 requested.
+std::unique_ptr<trainsim::Platform> Boot(const std::filesystem::path& assets,
+                                         std::vector<std::string>& errors) {
+    trainsim::PlatformOptions options;
+    options.assetsDir = assets;
+    auto platform = trainsim::Platform::Create(options, errors);
+    platform->Boot();
+    return platform;
+}
+
 void BM_HeadlessEmptyScene(benchmark::State& state) {
     const auto assets = WriteEmptyAssets();
     for (auto _ : state) {
-        trainsim::PlatformOptions options;
-        options.assetsDir = assets;
         std::vector<std::string> errors;
-        auto platform = trainsim::Platform::Create(options, errors);
-        platform->Boot();
+        auto platform = Boot(assets, errors);
         for (int frame = 0; frame < 600; ++frame) {
             platform->runtime().Step(1.0 / 60.0);
         }
@@ -44,11 +51,8 @@ BENCHMARK(BM_HeadlessEmptyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The shipped data: start-up to the first frame, assets loaded and checked.
 void BM_StartupWithShippedAssets(benchmark::State& state) {
     for (auto _ : state) {
-        trainsim::PlatformOptions options;
-        options.assetsDir = TRAINSIM_ASSETS_DIR;
         std::vector<std::string> errors;
-        auto platform = trainsim::Platform::Create(options, errors);
-        platform->Boot();
+        auto platform = Boot(TRAINSIM_ASSETS_DIR, errors);
         platform->runtime().Step(1.0 / 60.0);
         if (!errors.empty()) {
             state.SkipWithError(errors.front().c_str());

@@ -20,6 +20,22 @@ function(trainsim_target_defaults target)
   endif()
 endfunction()
 
+# The heavy headers every part includes, compiled once and shared by every target.
+function(trainsim_shared_pch)
+  add_library(trainsim_pch OBJECT ${TRAINSIM_ROOT}/cmake/pch.cpp)
+  target_link_libraries(trainsim_pch PRIVATE nlohmann_json::nlohmann_json glm::glm)
+  trainsim_target_defaults(trainsim_pch)
+  target_precompile_headers(trainsim_pch PRIVATE
+    <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
+    <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>)
+endfunction()
+
+function(trainsim_use_pch target)
+  if(TARGET trainsim_pch)
+    target_precompile_headers(${target} REUSE_FROM trainsim_pch)
+  endif()
+endfunction()
+
 # trainsim_library(name SOURCES ... DEPS ...): a static library rooted at the repository top,
 # so that includes read "platform/runtime/GameObject.h".
 function(trainsim_library name)
@@ -28,6 +44,7 @@ function(trainsim_library name)
   target_include_directories(${name} PUBLIC ${TRAINSIM_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   trainsim_target_defaults(${name})
+  trainsim_use_pch(${name})
 endfunction()
 
 # trainsim_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
@@ -37,5 +54,6 @@ function(trainsim_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TRAINSIM_ASSETS_DIR="${TRAINSIM_ASSETS_DIR}")
   trainsim_target_defaults(${name})
+  trainsim_use_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
