@@ -101,8 +101,16 @@ ConditionHandler Text() {
 // `expected` as the field would hold it: enum indices become names, 1 becomes 1.0 for a float.
 // A component field can decode into a scratch component; anything that does not decode stays.
 Json AsFieldHolds(const FieldQuery& query, const Json& expected, const TypeRegistry& types) {
-    if (query.isStatic || query.index) {
+    if (query.index) {
         return expected;
+    }
+    if (query.isStatic) {
+        const StaticFieldInfo* info = types.FindStatic(query.type + "." + query.field);
+        try {
+            return info && info->normalize ? info->normalize(expected) : expected;
+        } catch (const std::exception&) {
+            return expected;
+        }
     }
     const ComponentType* type = types.Find(query.type);
     const FieldInfo* field = type ? type->FindField(query.field) : nullptr;

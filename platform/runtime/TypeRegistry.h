@@ -54,6 +54,8 @@ struct StaticFieldInfo {
     std::string name;  ///< "GameConstants.CurrentLevel"
     std::function<Json()> encode;
     std::function<void(const Json&)> decode;
+    // A value as the field would hold it (an enum's index as its name), without touching it.
+    std::function<Json(const Json&)> normalize;
 };
 
 class TypeRegistry;
@@ -130,6 +132,12 @@ public:
         f.decode = [variable](const Json& j) {
             PlainContext ctx;
             Decode(j, *variable, ctx);
+        };
+        f.normalize = [](const Json& j) {
+            V value{};
+            PlainContext ctx;
+            Decode(j, value, ctx);
+            return Encode(value);
         };
         statics_[qualified] = std::move(f);
     }

@@ -40,6 +40,7 @@ void RegisterTestTypes(TypeRegistry& types) {
         .Field("reveal", &Announcer::reveal);
     types.Component<BackCounter>("BackCounter").Field("presses", &BackCounter::presses);
     types.StaticField("GameConstants.CurrentLevel", &currentLevel);
+    types.StaticField("GameConstants.Gear", &currentGear);
 }
 
 Json BootScene() {

@@ -58,6 +58,7 @@ public:
 
 // "GameConstants.CurrentLevel", as the game's static fields will be.
 inline std::int32_t currentLevel = 0;
+inline Gear currentGear = Gear::Reverse;  ///< a static enum field, read by name or index
 
 void RegisterTestTypes(TypeRegistry& types);
 

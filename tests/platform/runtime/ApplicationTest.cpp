@@ -97,3 +97,25 @@ TEST(TraceTest, EventsCarryFrameTimeTypeAndTheirFields) {
 
 }  // namespace
 }  // namespace trainsim::runtime_test
+
+namespace trainsim::runtime_test {
+namespace {
+
+TEST(QualityTest, PresetsZeroToFiveAreKeptAndOthersRefused) {
+    Runtime runtime;
+    LogCapture log{runtime};
+    Application& app = runtime.application();
+    for (const int preset : {0, 5, 3}) {
+        app.SetQualityLevel(preset);
+        EXPECT_EQ(app.QualityLevel(), preset);
+    }
+    for (const int preset : {-1, 6}) {
+        app.SetQualityLevel(preset);
+        EXPECT_EQ(app.QualityLevel(), 3) << preset;
+    }
+    EXPECT_EQ(log.At(LogLevel::Warning).size(), 2u);
+    EXPECT_EQ(Application::QualityNames().size(), 6u);
+}
+
+}  // namespace
+}  // namespace trainsim::runtime_test
