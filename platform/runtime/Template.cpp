@@ -79,7 +79,11 @@ ComponentNode ParseComponent(const Json& json, const std::string& file, const st
 }  // namespace
 
 TemplateNode ParseObject(const Json& json, const std::string& file, const std::string& where,
-                         const TypeRegistry& types) {
+                         const TypeRegistry& types, int depth) {
+    if (depth >= kMaxObjectDepth) {
+        throw DataError(file, where,
+                        "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+    }
     if (!json.is_object()) {
         throw DataError(file, where, "expected an object, got " + JsonTypeName(json));
     }
@@ -121,7 +125,7 @@ TemplateNode ParseObject(const Json& json, const std::string& file, const std::s
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 node.children.push_back(
-                    ParseObject(value[i], file, Join(at, std::to_string(i)), types));
+                    ParseObject(value[i], file, Join(at, std::to_string(i)), types, depth + 1));
             }
         } else {
             throw DataError(file, at,

@@ -49,8 +49,11 @@ public:
     std::vector<TemplateNode> roots;
 };
 
+// How deep objects may nest in one file; deeper is refused rather than risking the stack.
+constexpr int kMaxObjectDepth = 64;
+
 // Reads the description of one object (and its children); throws DataError naming `file`.
 TemplateNode ParseObject(const Json& json, const std::string& file, const std::string& where,
-                         const TypeRegistry& types);
+                         const TypeRegistry& types, int depth = 0);
 
 }  // namespace trainsim

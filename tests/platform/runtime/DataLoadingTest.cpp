@@ -179,6 +179,21 @@ TEST_F(DataLoading, BadTemplatesAreRefusedWithFilePathAndReason) {
     }
 }
 
+TEST_F(DataLoading, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
+    Json deepest = Object("Leaf");
+    std::string path;
+    for (int i = 0; i < 1000; ++i) {
+        deepest = Object("Node", Json::array(), {std::move(deepest)});
+        if (i < kMaxObjectDepth) {
+            path += "/children/0";
+        }
+    }
+    const std::vector<std::string> errors = Load("templates/Deep", deepest);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("at " + path + ": objects nest more than"), std::string::npos)
+        << errors[0];
+}
+
 TEST_F(DataLoading, EveryProblemOfALoadIsReported) {
     assets.AddFromJson("templates/One", Object("A", {{{"type", "Mover"}, {"target", "@X"}}}));
     assets.AddFromJson("templates/Two", Object("B", {{{"type", "Mover"}, {"count", true}}}));
