@@ -206,6 +206,7 @@ void Assets::AddFromJson(const std::string& name, const Json& json, const std::s
                 throw DataError(file, "", "the scene list is {\"scenes\": [\"name\", ...]}");
             }
             sceneOrder_.clear();
+            sceneListFile_ = file;
             for (std::size_t i = 0; i < json["scenes"].size(); ++i) {
                 const Json& entry = json["scenes"][i];
                 if (!entry.is_string()) {
@@ -257,11 +258,15 @@ std::vector<std::string> Assets::Check() {
         }
     }
     scenes_.clear();
-    for (const std::string& scene : sceneOrder_) {
+    for (std::size_t i = 0; i < sceneOrder_.size(); ++i) {
+        const std::string& scene = sceneOrder_[i];
         Ref<SceneAsset> asset = Find<SceneAsset>("scenes/" + scene);
         if (!asset) {
-            errors.push_back("scenes.json: scene \"" + scene + "\" has no file scenes/" + scene +
-                             ".json");
+            // Said like every other problem, where the list names it: the file may be missing
+            // or may have been refused above.
+            errors.push_back(DataError::Format(
+                sceneListFile_, "/scenes/" + std::to_string(i),
+                "scene \"" + scene + "\" has no file scenes/" + scene + ".json that loads"));
         }
         scenes_.push_back(asset);
     }

@@ -95,6 +95,7 @@ private:
     std::vector<Ref<SceneAsset>> scenes_;
     std::vector<Pending> pending_;
     std::vector<std::string> sceneOrder_;
+    std::string sceneListFile_;  ///< the file sceneOrder_ came from, for messages
 };
 
 // For components: instantiates through the runtime's assets.

@@ -59,6 +59,9 @@ void Decode(const Json& j, EventList& out, DecodeContext& ctx) {
             throw FieldError("a call needs a \"target\"");
         }
         ctx.where.push_back("target");
+        if (entry["target"].is_null()) {
+            throw FieldError("a call needs a target object, \"@...\"");
+        }
         Decode(entry["target"], call.target, ctx);
         if (call.method->owner != nullptr && entry["target"].is_string()) {
             // The target must carry the method's component; this also checks it while loading.

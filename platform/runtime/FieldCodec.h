@@ -112,12 +112,12 @@ void Decode(const Json& j, E& out, DecodeContext&) {
         throw FieldError("unknown value \"" + text + "\" (one of: " + known + ")");
     }
     if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if (v >= 0 && v < static_cast<std::int64_t>(names.size())) {
-            out = static_cast<E>(v);
+        const bool negative = !j.is_number_unsigned() && j.get<std::int64_t>() < 0;
+        if (!negative && j.get<std::uint64_t>() < names.size()) {
+            out = static_cast<E>(j.get<std::uint64_t>());
             return;
         }
-        throw FieldError("value " + std::to_string(v) + " is out of range");
+        throw FieldError("value " + j.dump() + " is out of range");
     }
     throw FieldError("expected a name or a number, got " + JsonTypeName(j));
 }

@@ -77,6 +77,9 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) {
 }
 
 // Tests `condition` once per frame, from the next frame on.
+// Name a capturing condition before the co_await (auto ready = [ref] {...}; co_await
+// WaitUntil(ready);): GCC 12 destroys the captures of a lambda written inside the co_await
+// expression twice, and a captured Ref or string then frees memory still in use.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition)}};
 }

@@ -303,15 +303,18 @@ void Runtime::LoadScene(int index) {
 
 void Runtime::RunDestroyPhase() {
     // Destruction can mark more objects; a few rounds settle it.
-    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        std::vector<Ref<GameObject>> queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (const Ref<GameObject>& ref : queue) {
-            if (GameObject* object = ref.Get(); object != nullptr && !object->destroyed_) {
-                DestroyNow(*object);
+    const auto settle = [this] {
+        for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+            std::vector<Ref<GameObject>> queue = std::move(destroyQueue_);
+            destroyQueue_.clear();
+            for (const Ref<GameObject>& ref : queue) {
+                if (GameObject* object = ref.Get(); object != nullptr && !object->destroyed_) {
+                    DestroyNow(*object);
+                }
             }
         }
-    }
+    };
+    settle();
     if (pendingScene_ >= 0) {
         const int index = std::exchange(pendingScene_, -1);
         std::vector<Ref<GameObject>> doomed;
@@ -336,6 +339,9 @@ void Runtime::RunDestroyPhase() {
         } else {
             log_.Error("no scene loader: scene " + std::to_string(index) + " cannot be loaded");
         }
+        // What the old scene's last callbacks and the new scene's Awake handed to Destroy goes
+        // now too: it must not live through the next frame.
+        settle();
     }
 }
 

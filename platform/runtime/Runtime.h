@@ -10,7 +10,8 @@
 //   6. tweens and fades
 //   7. routines whose wait has ended resume, in the order they began waiting
 //   8. LateUpdate
-//   9. objects marked by Destroy go, children first; a requested scene load happens
+//   9. objects marked by Destroy go, children first; a requested scene load happens, and what
+//      its unloading and loading mark goes too
 //  10. end-of-frame services (the settings store's own writes)
 #pragma once
 

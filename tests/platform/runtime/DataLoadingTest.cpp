@@ -142,6 +142,14 @@ TEST_F(DataLoading, BadTemplatesAreRefusedWithFilePathAndReason) {
                 {{{"type", "Mover"},
                   {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}, {"args", {"x"}}}}}}}),
          "/components/0/onArrive/0/args", "expected an integer"},
+        {"call without a target",
+         Object("A",
+                {{{"type", "Mover"},
+                  {"onArrive", {{{"target", nullptr}, {"call", "Mover.Bump"}, {"args", {1}}}}}}}),
+         "/components/0/onArrive/0/target", "needs a target object"},
+        {"enum index far out of range",
+         Object("A", {{{"type", "Mover"}, {"mode", 18446744073709551615ULL}}}),
+         "/components/0/mode", "value 18446744073709551615 is out of range"},
         {"method target without its component",
          Object("A",
                 {{{"type", "Mover"},
@@ -309,9 +317,12 @@ TEST_F(DataLoading, SceneReferencesStartAtARootObject) {
 }
 
 TEST_F(DataLoading, ASceneListNamingAMissingSceneIsAnError) {
-    assets.AddFromJson("scenes", {{"scenes", {"ghost"}}});
+    assets.AddFromJson("scenes", {{"scenes", {"first", "ghost"}}});
+    assets.AddFromJson("scenes/first", {{"objects", Json::array()}});
     const std::vector<std::string> errors = assets.Check();
     ASSERT_EQ(errors.size(), 1u);
+    // Named where the list names it, like every other problem.
+    EXPECT_EQ(errors[0].rfind("scenes.json: at /scenes/1: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("scene \"ghost\" has no file"), std::string::npos) << errors[0];
 }
 

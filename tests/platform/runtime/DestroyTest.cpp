@@ -330,6 +330,35 @@ TEST_F(SceneLoadTest, TheLastRequestOfAFrameWinsAndALoadFromTheLoaderWaitsAFrame
     EXPECT_THAT(loaded, ElementsAre(2, 3));
 }
 
+TEST_F(SceneLoadTest, WhatTheLoadHandsToDestroyGoesInTheSameFrame) {
+    // The old scene's last OnDestroy and the new scene's Awake both destroy something.
+    Recorder& keep = AddRecorded(runtime, journal, "keep");
+    runtime.DontDestroyOnLoad(keep.gameObject());
+    Recorder& level = AddRecorded(runtime, journal, "level");
+    level.onDestroy = [&](Recorder&) { runtime.Destroy(keep.gameObject()); };
+    runtime.SetSceneLoader([&](Runtime& rt, int) {
+        AddRecorded(rt, journal, "spare");
+        GameObject& loaded = rt.CreateObject("loaded");
+        loaded.SetActive(false);  // so that its Awake, set up below, comes with the activation
+        loaded.AddComponent<Recorder>(journal, "loaded").onAwake = [&rt](Recorder&) {
+            rt.Destroy(*rt.Find("spare"));
+        };
+        loaded.SetActive(true);
+    });
+    runtime.Step(0.01);
+    journal.Take();
+
+    runtime.LoadScene(1);
+    runtime.Step(0.01);
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("OnDisable:level", "OnDestroy:level", "Awake:spare", "OnEnable:spare",
+                            "Awake:loaded", "OnEnable:loaded", "OnDisable:keep", "OnDestroy:keep",
+                            "OnDisable:spare", "OnDestroy:spare"));
+    EXPECT_FALSE(runtime.Find("keep"));
+    EXPECT_FALSE(runtime.Find("spare"));
+    EXPECT_EQ(runtime.ObjectCount(), 1u);
+}
+
 TEST_F(SceneLoadTest, WithoutALoaderTheSceneGoesAndAnErrorSaysWhy) {
     LogCapture log(runtime);
     AddRecorded(runtime, journal, "level");
