@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 
+#include "platform/audio/Audio.h"
+#include "platform/movie/Movies.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace trainsim {
 
@@ -24,6 +28,8 @@ void RegisterPlatformTypes(TypeRegistry& types) {
         .Field("isTrigger", &BoxCollider::isTrigger)
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
+    RegisterUiTypes(types);
+    RegisterAudioTypes(types);
 }
 
 namespace {
@@ -73,6 +79,9 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     // Trains move before trigger reports: services run in the order they are added.
     RegisterPhysics(runtime);
     AddTweens(runtime);
+    AddUi(runtime);
+    AddAudio(runtime);
+    AddMovies(runtime, options.assetsDir);
     PrefsStore::Options prefs;
     prefs.directory = options.dataDir;
     auto& prefsService = runtime.AddService(std::make_unique<PrefsService>(runtime, prefs));
@@ -85,7 +94,11 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     auto& assets = runtime.AddService(std::make_unique<Assets>(runtime, platform->types_));
     platform->assets_ = &assets;
     assets.UseAsSceneLoader();
-    runtime.application().releaseUnusedAssets = [&assets] { assets.ReleaseUnused(); };
+    RegisterAudioAssets(assets);
+    runtime.application().releaseUnusedAssets = [&assets] {
+        assets.ReleaseUnused();
+        ReleaseAudioCaches(assets);
+    };
     std::vector<std::string> loadErrors = assets.LoadDirectory(options.assetsDir);
     errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
     if (loadErrors.empty() && assets.SceneCount() == 0) {

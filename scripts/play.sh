@@ -11,4 +11,4 @@ data="build/release/play-data"
 echo "play: the desktop window is not built yet; running the headless game on the demo scenario"
 build/release/apps/trainsim-headless/trainsim-headless \
   --scenario assets/scenarios/demo.json --trace "$trace" --data-dir "$data" "$@"
-echo "play: the demo held; its trace is in $trace"
+echo "play: the game booted into the main menu; the trace of the run is in $trace"

@@ -10,6 +10,7 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace trainsim::automation {
 
@@ -154,8 +155,15 @@ private:
     TraceFile trace_;
 };
 
-std::unique_ptr<Platform> Start(PlatformOptions options, Session& session, std::ostream& err,
-                                std::string& summary) {
+// The platform, its headless backend and the game bound to it; the game lets go first.
+struct RunningGame {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::shared_ptr<void> game;
+};
+
+std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup& setup,
+                                   Session& session, std::ostream& err, std::string& summary) {
     options.traceSink = session.Sink();
     options.logSink = EchoErrors(err);
     std::vector<std::string> problems;
@@ -169,7 +177,13 @@ std::unique_ptr<Platform> Start(PlatformOptions options, Session& session, std::
         err << summary << '\n';
         return nullptr;
     }
-    return platform;
+    auto running = std::make_unique<RunningGame>();
+    running->backend = std::make_unique<HeadlessBackend>(*platform);
+    if (setup.startGame) {
+        running->game = setup.startGame(*platform);
+    }
+    running->platform = std::move(platform);
+    return running;
 }
 
 int PlayScenario(Session& session, const HeadlessOptions& o, const HeadlessSetup& setup,
@@ -189,10 +203,12 @@ int PlayScenario(Session& session, const HeadlessOptions& o, const HeadlessSetup
     }
 
     std::string summary;
-    const auto platform = Start(MakePlatformOptions(o, scenario, setup), session, err, summary);
-    if (!platform) {
+    const auto running =
+        Start(MakePlatformOptions(o, scenario, setup), setup, session, err, summary);
+    if (!running) {
         return session.Stop(exit_code::kMalformed, summary);
     }
+    Platform* platform = running->platform.get();
     Runtime& runtime = platform->runtime();
     RunnerOptions runnerOptions;
     runnerOptions.dt = o.dt.value_or(scenario.dt.value_or(runnerOptions.dt));
@@ -223,10 +239,12 @@ int PlayScenario(Session& session, const HeadlessOptions& o, const HeadlessSetup
 int PlayFrames(Session& session, const HeadlessOptions& o, const HeadlessSetup& setup,
                std::ostream& out, std::ostream& err) {
     std::string summary;
-    const auto platform = Start(MakePlatformOptions(o, Scenario{}, setup), session, err, summary);
-    if (!platform) {
+    const auto running =
+        Start(MakePlatformOptions(o, Scenario{}, setup), setup, session, err, summary);
+    if (!running) {
         return session.Stop(exit_code::kMalformed, summary);
     }
+    Platform* platform = running->platform.get();
     const Registry registry = MakeRegistry(setup);
     RunnerOptions runnerOptions;
     runnerOptions.dt = o.dt.value_or(runnerOptions.dt);

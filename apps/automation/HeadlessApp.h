@@ -3,13 +3,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace trainsim {
+class Platform;
 class TypeRegistry;
-}
+}  // namespace trainsim
 
 namespace trainsim::automation {
 
@@ -27,6 +29,9 @@ struct HeadlessSetup {
     std::function<void(TypeRegistry&)> registerGameTypes;
     // Steps and conditions beyond the built-in ones.
     std::function<void(Registry&)> registerSteps;
+    // Binds the game to a platform that is about to run; the handle lives as long as the run
+    // and lets go before the platform does.
+    std::function<std::shared_ptr<void>(Platform&)> startGame;
 };
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,

@@ -391,6 +391,7 @@ Ref<GameObject> Assets::InstantiateResource(std::string_view name) {
     if (!resource) {
         throw MissingObjectError("no named resource \"" + std::string(name) + "\"");
     }
+    runtime_->trace().Emit("resource", {{"name", std::string(name)}});
     return Instantiate(*resource);
 }
 

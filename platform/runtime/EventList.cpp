@@ -3,6 +3,10 @@
 namespace trainsim {
 
 void EventList::Invoke() const {
+    InvokeWith(Json::array());
+}
+
+void EventList::InvokeWith(const Json& eventValue) const {
     for (const PersistentCall& call : calls) {
         GameObject* target = call.target.Get();
         if (target == nullptr) {
@@ -23,11 +27,15 @@ void EventList::Invoke() const {
             }
         }
         PlainContext ctx;
-        call.method->run(receiver, call.args, ctx, true);
+        call.method->run(receiver, call.takesEventValue ? eventValue : call.args, ctx, true);
     }
 }
 
 void Decode(const Json& j, EventList& out, DecodeContext& ctx) {
+    Decode(j, out, ctx, Json::array());
+}
+
+void Decode(const Json& j, EventList& out, DecodeContext& ctx, const Json& valueExample) {
     if (!j.is_array()) {
         throw FieldError("expected an event list (an array of calls), got " + JsonTypeName(j));
     }
@@ -69,12 +77,22 @@ void Decode(const Json& j, EventList& out, DecodeContext& ctx) {
                                  call.method->owner->accepts, call.method->owner->name);
         }
         ctx.where.pop_back();
+        const std::size_t carried = valueExample.is_array() ? valueExample.size() : 0;
+        call.takesEventValue =
+            !entry.contains("args") && carried > 0 && call.method->arity == carried;
         call.args = entry.value("args", Json::array());
-        // Decode the arguments now so that bad ones fail at load, not when the event fires.
+        // Decode the arguments now so that bad ones fail at load, not when the event fires; a
+        // call fed by the event is tried with a value of the event's kind.
         PlainContext plain;
         try {
-            call.method->run(nullptr, call.args, plain, false);
+            call.method->run(nullptr, call.takesEventValue ? valueExample : call.args, plain,
+                             false);
         } catch (const FieldError& e) {
+            if (call.takesEventValue) {
+                ctx.where.push_back("call");
+                throw FieldError(call.method->name +
+                                 " cannot take this event's value: " + e.what());
+            }
             ctx.where.push_back("args");
             throw FieldError(call.method->name + " " + e.what());
         }
@@ -87,8 +105,11 @@ void Decode(const Json& j, EventList& out, DecodeContext& ctx) {
 Json Encode(const EventList& v) {
     Json array = Json::array();
     for (const PersistentCall& call : v.calls) {
-        array.push_back(
-            {{"target", Encode(call.target)}, {"call", call.method->name}, {"args", call.args}});
+        Json entry = {{"target", Encode(call.target)}, {"call", call.method->name}};
+        if (!call.takesEventValue) {
+            entry["args"] = call.args;
+        }
+        array.push_back(std::move(entry));
     }
     return array;
 }

@@ -106,7 +106,7 @@ void AutomationTest::Start(automation::RunnerOptions options) {
     PlatformOptions platformOptions;
     platformOptions.assetsDir = folder.path() / "assets";
     platformOptions.dataDir = folder.path() / "data";
-    platformOptions.registerGameTypes = RegisterTestTypes;
+    platformOptions.registerGameTypes = registerTypes;
     std::vector<std::string> errors;
     platform = Platform::Create(platformOptions, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();

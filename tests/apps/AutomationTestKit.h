@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ protected:
     std::int64_t Ticks() { return platform->runtime().time().ticks(); }
 
     TempFolder folder;
+    // The component types the platform gets; a fixture may add its module's before Start.
+    std::function<void(TypeRegistry&)> registerTypes = RegisterTestTypes;
     automation::Registry registry;
     std::vector<Json> trace;
     std::unique_ptr<Platform> platform;

@@ -129,8 +129,7 @@ TEST_F(ScenarioCheck, NamesWhereAndWhyForEachMistake) {
 }
 
 TEST_F(ScenarioCheck, StepsAndConditionsOfLaterModulesAreNotAvailableYet) {
-    for (const char* step :
-         {"click", "slider", "toggle", "dropdown", "dialog", "ad", "autopilot"}) {
+    for (const char* step : {"dialog", "ad", "autopilot"}) {
         const std::vector<Problem> problems = Check({{"steps", {{{step, "Play"}}}}});
         ASSERT_EQ(problems.size(), 1u) << step;
         EXPECT_EQ(problems[0].where, std::string("/steps/0/") + step);
@@ -148,7 +147,7 @@ TEST_F(ScenarioCheck, StepsAndConditionsOfLaterModulesAreNotAvailableYet) {
 
 TEST_F(ScenarioCheck, ReportsEveryProblemNotJustTheFirst) {
     const auto problems = Check(Json::parse(R"({"dt": -1, "steps": [
-        {"wait": 1}, {"frames": "x"}, {"click": "Play"}, {"expect": {"exists": ""}}]})"));
+        {"wait": 1}, {"frames": "x"}, {"click": 4}, {"expect": {"exists": ""}}]})"));
     std::vector<std::string> where;
     for (const Problem& p : problems) {
         where.push_back(p.where);

@@ -1,6 +1,7 @@
 // Every file the game ships under assets/ loads and passes its checks, and the build boots.
 #include <gtest/gtest.h>
 
+#include "apps/game/Game.h"
 #include "platform/Platform.h"
 
 namespace trainsim {
@@ -9,6 +10,7 @@ namespace {
 TEST(ShippedAssets, LoadWithoutAProblem) {
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
+    options.registerGameTypes = RegisterGameTypes;
     std::vector<std::string> errors;
     auto platform = Platform::Create(options, errors);
     for (const std::string& error : errors) {
@@ -20,9 +22,11 @@ TEST(ShippedAssets, LoadWithoutAProblem) {
 TEST(ShippedAssets, BootWithoutAnErrorLine) {
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
+    options.registerGameTypes = RegisterGameTypes;
     std::vector<std::string> errors;
     auto platform = Platform::Create(options, errors);
     ASSERT_TRUE(errors.empty());
+    GameSession session(*platform);
     std::vector<std::string> logged;
     platform->runtime().log().AddSink([&logged](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) {
@@ -30,10 +34,11 @@ TEST(ShippedAssets, BootWithoutAnErrorLine) {
         }
     });
     platform->Boot();
-    for (int frame = 0; frame < 120; ++frame) {
+    // Past the splash and the first loading overlay.
+    for (int frame = 0; frame < 6 * 60; ++frame) {
         platform->runtime().Step(1.0 / 60.0);
     }
-    EXPECT_EQ(platform->runtime().SceneIndex(), 0);
+    EXPECT_EQ(platform->runtime().SceneIndex(), 1);
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 

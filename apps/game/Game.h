@@ -1,0 +1,31 @@
+// The game as an app starts it: its component types, its scenario steps, and the session that
+// binds the process-wide game data to one platform and clears it afterwards.
+#pragma once
+
+namespace trainsim {
+
+class Platform;
+class TypeRegistry;
+
+namespace automation {
+class Registry;
+}
+
+// Every game component type, method and static field, for the loader and for automation.
+void RegisterGameTypes(TypeRegistry& types);
+// The scenario steps and conditions that know the game ("state").
+void RegisterGameSteps(automation::Registry& registry);
+// Clears every global instance and the process-wide data, as a new process starts.
+void ResetGame();
+
+// While it lives, the game's static data works on `platform` (its settings store); the game
+// starts from fresh statics and leaves fresh statics behind.
+class GameSession {
+public:
+    explicit GameSession(Platform& platform);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+};
+
+}  // namespace trainsim

@@ -1,0 +1,52 @@
+#include "core/GameConstants.h"
+
+#include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/Object.h"
+
+namespace trainsim {
+
+PrefsStore& GameConstants::Prefs() {
+    if (store_ == nullptr) {
+        throw MissingObjectError("the game's settings store is not bound");
+    }
+    return *store_;
+}
+
+void GameConstants::SavePrefsData(const std::string& Prefs, std::int32_t value) {
+    PrefsStore& store = GameConstants::Prefs();
+    store.SetInt(Prefs, value);
+    store.Save();
+}
+
+std::int32_t GameConstants::ReturnIntPrefsData(const std::string& Prefs,
+                                               std::int32_t DefaultValue) {
+    return GameConstants::Prefs().GetInt(Prefs, DefaultValue);
+}
+
+void GameConstants::SavePrefsData(const std::string& Prefs, float value) {
+    PrefsStore& store = GameConstants::Prefs();
+    store.SetFloat(Prefs, value);
+    store.Save();
+}
+
+float GameConstants::ReturnFloatPrefsData(const std::string& Prefs, float DefaultValue) {
+    return GameConstants::Prefs().GetFloat(Prefs, DefaultValue);
+}
+
+std::string GameConstants::UnlockedCharacterPrefs(std::int32_t index) {
+    return "UnlockedCharacter" + std::to_string(index);
+}
+
+void GameConstants::Reset() {
+    CurrentLevel = 0;
+    TotalLevelsUnlocked = 1;
+    TotalLevelsInGame = 10;
+    FirstTimeEntryCoins = 100;
+    CurrentSelectedCharacter = 0;
+    RewardedVideoViewReward = 250;
+    PostProcessingStatus = false;
+    isInGameplay = false;
+    store_ = nullptr;
+}
+
+}  // namespace trainsim

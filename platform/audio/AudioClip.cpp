@@ -1,0 +1,36 @@
+// A clip's length and its sample cache; the sound itself is made in ClipSynth.
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/ClipSynth.h"
+
+namespace trainsim {
+
+std::size_t AudioClip::SampleCount() const {
+    const double rate = static_cast<double>(std::max(1, sampleRate));
+    double seconds = length;
+    if (!(seconds > 0.0)) {
+        seconds = 0.0;
+        for (const Track& track : tracks) {
+            for (const Note& note : track.notes) {
+                seconds = std::max(seconds, note.start + note.length + track.envelope.release);
+            }
+        }
+    }
+    return static_cast<std::size_t>(std::llround(seconds * rate));
+}
+
+double AudioClip::Length() const {
+    return static_cast<double>(SampleCount()) / static_cast<double>(std::max(1, sampleRate));
+}
+
+std::shared_ptr<const std::vector<float>> AudioClip::SharedSamples() const {
+    if (!samples_) {
+        samples_ = std::make_shared<const std::vector<float>>(Synthesise(*this));
+    }
+    return samples_;
+}
+
+}  // namespace trainsim

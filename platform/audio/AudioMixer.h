@@ -1,0 +1,82 @@
+// The mixer: every playing sound, the listener's volume, and the stereo mix the device plays.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/Voice.h"
+#include "platform/runtime/Service.h"
+
+namespace trainsim {
+
+class AudioClip;
+class Runtime;
+
+// Sounds are started, stopped and turned up or down from the main thread; Mix renders them on
+// the audio device's thread. The two share the voices under a mutex that each side holds only
+// to copy or hand over what changed, never while rendering.
+//
+// Who moves the sounds on:
+// - with a device attached, the device does, by the samples each Mix call renders;
+// - without one (headless runs, tests), the game clock does, in the tween phase of each frame
+//   (after Update, before routines resume): a sound started at game time T with length L
+//   reports isPlaying until the first frame whose time reaches T + L, so a routine that waits
+//   the clip's length alongside its Play resumes to find it finished.
+// The first Mix call attaches the device; SetDeviceAttached(false) gives the clock back to the
+// game (the device closed).
+class AudioMixer : public Service {
+public:
+    using VoiceId = std::uint64_t;
+
+    explicit AudioMixer(Runtime& runtime);
+
+    // ----- main thread
+
+    // A new voice for a source to play on; 0 is never one.
+    VoiceId NewVoice() { return nextVoice_++; }
+    // Plays `clip` on `voice` from its start, in place of what the voice was playing. Makes the
+    // clip's samples if they are not made yet. An empty clip plays nothing.
+    void Play(VoiceId voice, const AudioClip& clip, float volume, bool loop);
+    void Stop(VoiceId voice);
+    void SetVolume(VoiceId voice, float volume);
+    bool IsPlaying(VoiceId voice) const;
+    // Seconds into the clip; 0 when the voice is not playing.
+    double Position(VoiceId voice) const;
+    std::size_t PlayingCount() const;
+
+    // Scales every sound, music included; clamped to 0..1, traced when it changes.
+    float ListenerVolume() const;
+    void SetListenerVolume(float volume);
+
+    void SetDeviceAttached(bool attached);
+    bool DeviceAttached() const;
+
+    void OnTweens() override;
+
+    // ----- the device's thread (one caller at a time)
+
+    // Fills `frames` stereo frames (left, right, left, ...) at `deviceSampleRate`, each sample
+    // within -1..1, and moves the sounds on by what it rendered.
+    void Mix(float* interleavedStereo, int frames, int deviceSampleRate);
+
+private:
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+
+    Runtime* runtime_;  ///< owns this service and outlives it
+    VoiceId nextVoice_ = 1;
+
+    mutable std::mutex mutex_;  ///< guards what follows, down to mixing_
+    std::vector<Voice> voices_;
+    float listener_ = 1.0f;
+    bool deviceAttached_ = false;
+    std::uint64_t nextGeneration_ = 1;
+
+    std::vector<Voice> mixing_;  ///< the device thread's copy, kept to reuse its memory
+};
+
+// Adds the mixer to `runtime` (or finds the one already there).
+AudioMixer& AddAudio(Runtime& runtime);
+
+}  // namespace trainsim

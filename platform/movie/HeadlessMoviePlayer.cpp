@@ -1,0 +1,17 @@
+// Without a screen the only thing to know is whether a real player would have had a file.
+#include "platform/movie/HeadlessMoviePlayer.h"
+
+#include <system_error>
+
+namespace trainsim {
+
+bool HeadlessMoviePlayer::Play(const std::filesystem::path& path, const MovieOptions& /*options*/) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+}  // namespace trainsim

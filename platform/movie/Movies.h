@@ -1,0 +1,41 @@
+// Full-screen movies (the splash video): names checked, looked up under assets/movies/, shown
+// by the installed player and traced.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/movie/MovieOptions.h"
+#include "platform/movie/MoviePlayer.h"
+#include "platform/runtime/Service.h"
+
+namespace trainsim {
+
+class Runtime;
+
+// Every call is traced as {"type": "movie", "file": <the name asked for>, "played": <bool>}.
+class Movies : public Service {
+public:
+    // Plays with a HeadlessMoviePlayer until a backend installs its own.
+    Movies(Runtime& runtime, std::filesystem::path assetsDir);
+
+    // Plays <assetsDir>/movies/<file>; true when it was shown. The name must be a plain file
+    // name: one with a path separator, or "." or "..", is refused with a warning.
+    bool PlayFullScreen(const std::string& file, const MovieOptions& options = {});
+
+    void SetPlayer(std::unique_ptr<MoviePlayer> player);
+    const std::filesystem::path& directory() const { return directory_; }
+
+private:
+    bool Show(const std::string& file, const MovieOptions& options);
+
+    Runtime* runtime_;  ///< owns this service and outlives it
+    std::filesystem::path directory_;
+    std::unique_ptr<MoviePlayer> player_;
+};
+
+// Adds the movie service to `runtime` (or finds the one already there).
+Movies& AddMovies(Runtime& runtime, std::filesystem::path assetsDir);
+
+}  // namespace trainsim
