@@ -1,5 +1,6 @@
 // Clip files: the forms they are written in, and the problems the loader names at start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -211,7 +212,8 @@ TEST_F(ClipFormat, RefusesSequencesThatDoNotReadNamingTheToken) {
 }
 
 TEST_F(ClipFormat, LoadDirectoryListsEveryBadClipAndKeepsTheGoodOnes) {
-    const auto root = std::filesystem::path(::testing::TempDir()) / "clip-format-assets";
+    const auto root = std::filesystem::path(::testing::TempDir()) /
+                      ("clip-format-assets-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "audio");
     std::ofstream(root / "audio" / "Good.json") << ToneClip(0.1).dump();

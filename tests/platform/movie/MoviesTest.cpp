@@ -1,6 +1,7 @@
 // Full-screen movies: which files play, which names are refused, what the player is given, and
 // the trace line of every call.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,11 @@ protected:
     }
     ~MoviesTest() override { std::filesystem::remove_all(assets); }
 
+    // Each test runs in a process of its own, side by side with the others: a folder each.
     const std::filesystem::path assets =
-        std::filesystem::path(::testing::TempDir()) / "movies-test-assets";
+        std::filesystem::path(::testing::TempDir()) /
+        ("movies-test-assets-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Runtime runtime;
     Movies& service = AddMovies(runtime, assets);
     std::vector<nlohmann::json> movies;  ///< the trace's movie lines, without frame and time
