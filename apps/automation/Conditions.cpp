@@ -20,14 +20,8 @@ std::string Quoted(const std::string& text) {
     return Brief(Json(text));
 }
 
-// The object a checked condition names, in the running game.
 Found Locate(const Json& name, Runner& runner) {
-    std::string error;
-    const auto query = ParseObjectQuery(name.get<std::string>(), runner.types(), error);
-    if (!query) {
-        return {{}, error};
-    }
-    return FindObject(*query, runner.runtime(), runner.types());
+    return FindNamedObject(name.get<std::string>(), runner.runtime(), runner.types());
 }
 
 ConditionHandler ObjectState(const char* key) {

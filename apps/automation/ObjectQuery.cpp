@@ -359,4 +359,13 @@ std::optional<std::string> LabelText(const GameObject& object, const TypeRegistr
     return std::nullopt;
 }
 
+Found FindNamedObject(const std::string& text, const Runtime& runtime, const TypeRegistry& types) {
+    std::string error;
+    const auto query = ParseObjectQuery(text, types, error);
+    if (!query) {
+        return {{}, error};
+    }
+    return FindObject(*query, runtime, types);
+}
+
 }  // namespace trainsim::automation

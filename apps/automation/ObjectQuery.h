@@ -50,6 +50,8 @@ struct Found {
     std::string why;
 };
 Found FindObject(const ObjectQuery& query, const Runtime& runtime, const TypeRegistry& types);
+// Parses `text` and finds its object: what a checked step or condition names, in the game.
+Found FindNamedObject(const std::string& text, const Runtime& runtime, const TypeRegistry& types);
 
 // A field's value: a static field ("GameConstants.CurrentLevel") or a field of the first live
 // component of the type; with [i], one element of an array value.

@@ -46,14 +46,8 @@ bool IsSelfOrBelow(const GameObject* object, const GameObject& top) {
     return false;
 }
 
-// The object a checked step names, in the running game.
 Found Locate(const Json& name, Runner& runner) {
-    std::string error;
-    const auto query = ParseObjectQuery(name.get<std::string>(), runner.types(), error);
-    if (!query) {
-        return {{}, error};
-    }
-    return FindObject(*query, runner.runtime(), runner.types());
+    return FindNamedObject(name.get<std::string>(), runner.runtime(), runner.types());
 }
 
 // Why a player's pointer at the centre of `control` would not reach it, or nothing when it would.
