@@ -1,28 +1,184 @@
-// The ads manager as the rest of the game calls it. For now every placement only records the
-// request in the trace, so that the game's flow can be played and checked without networks.
+// The game's single advertising object: it sets the five ad networks up, keeps an ad of each
+// kind loading, serves the interstitial placements and rewarded videos through their priority
+// lists, shows the banner, and owns the consent, rate, exit and more-games prompts.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "ads/AdIds.h"
+#include "ads/AdPriorities.h"
+#include "ads/AdsConfig.h"
+#include "platform/adnetworks/AdColonyClient.h"
+#include "platform/adnetworks/AdMobClient.h"
+#include "platform/adnetworks/FacebookAdsClient.h"
+#include "platform/adnetworks/VideoAdsClient.h"
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/Event.h"
 
 namespace trainsim {
 
+class AdNetworks;
+class Dialogs;
 class TypeRegistry;
+
+// A handler of the reward event: no arguments, no result.
+using rewardedAdShown = std::function<void()>;
 
 class AdsManager : public Behaviour {
 public:
     static inline Ref<AdsManager> Instance;
+    // Raised once for every reward a network reports, on the main thread. Subscribing and
+    // unsubscribing are safe from any thread.
+    static inline Event<> OnRewardedAdShown;
+    static ListenerToken SubscribeRewardedAdShown(rewardedAdShown handler);
+    static bool UnsubscribeRewardedAdShown(ListenerToken token);
+    // 0: the next cross-promotion prefers an interstitial; 1: a rewarded video.
+    static inline std::int32_t CrosspromotionToggle = 0;
+
+    // ----- configured settings (assets/ads.json)
+    AdPosition GeneralAdmobBannerAdPostion = AdPosition::Bottom;
+    AdIds AndroidAdIds;
+    AdIds iOSAdIds;
+    AdsDisplayProperties LevelOver;
+    AdsDisplayProperties LevelPause;
+    AdsDisplayProperties BackToMenu;
+    AdsDisplayProperties OtherAreas;
+    RewardedAds rewardedAds;
+    bool EnableTestMode = false;
+
+    // ----- working state
+    std::string ProductName;
+    std::string PackageName;
+    std::string AdmobBannerId;
+    std::string AdmobInterstitialId;
+    std::string AdmobRewardedId;
+    std::string VideoAdsGameId;
+    std::string FacebookInterstitalId;
+    std::string FacebookRewardedId;
+    std::string AdColonyAppId;
+    std::string AdColonySimpleZone;
+    std::string AdColonyRewardedZone;
+    std::string ChartboostAppId;
+    std::string ChartboostAppSignature;
+    std::string VideoAdsSimplePlacement = "video";
+    std::string VideoAdsRewardedPlacement = "rewardedVideo";
+    std::vector<std::string> MoreAppsLinks;
+    std::vector<std::string> PrivacyLinks;
+    std::string MoreAppsLink;       ///< empty: no brand matched
+    std::string PrivacyPolicyLink;  ///< likewise
+
+    // ----- network state
+    Ref<AdMobInterstitial> Interstitial;
+    Ref<AdMobBannerView> bannerView;
+    bool AdmobBannerHasLoaded = false;
+    Ref<AdMobRewardBasedVideo> RewardBasedVideo;
+    Ref<::trainsim::FacebookInterstitialAd> FacebookInterstitialAd;
+    bool IsFacebookInterstitialAdLoaded = false;
+    Ref<::trainsim::FacebookRewardedVideoAd> FacebookRewardedVideoAd;
+    bool IsFacebookRewardedAdLoaded = false;
+    bool CloseFacebookRewardedAd = false;
+    Ref<AdColonyInterstitial> _ad;
 
     void Awake() override;
+    void Start() override;
 
+    // ----- set-up and consent
+    void ShowConsetDialoug();
+    void SelectIDsPlatform();
+    void AdsLog(const std::string& logName);
+    void AdsLog(const std::string& logName, const std::string& logDiscription, std::int32_t number);
+
+    // ----- loads and requests, asked again after every show
+    void RequestAdmobInterstitialAd();
+    void RequestAdmobRewardedAd();
+    void ConfigureAdColonyAd();
+    void RequestSimpleAdColonyInterstitial();
+    void RequestRewardedAdColonyInterstitial();
+    void LoadFacebookInterstitial();
+    void LoadFacebookRewardedAd();
+    void CreateChartboost();
+
+    // ----- interstitial placements
     void ShowGameOverAd();
     void ShowLevelPauseAd();
     void ShowBackToMenuAd();
+    void ShowOtherAreasAd();
+    bool DisplayFirstPriortyAd(const AdsDisplayProperties& temp);
+    bool DisplaySecondPriortyAd(const AdsDisplayProperties& temp);
+    bool DisplayThirdPriortyAd(const AdsDisplayProperties& temp);
+    bool DisplayFourthPriortyAd(const AdsDisplayProperties& temp);
+    bool DisplayFifthPriortyAd(const AdsDisplayProperties& temp);
+    bool ShowAdmobInterstitialAd();
+    bool ShowVideoAdsInterstitial();
+    bool ShowFacebookInterstitial();
+    bool ShowSimpleAdColonyAd();
+    bool DisplayChartboostAd();
+
+    // ----- rewarded videos
+    void ShowRewardedAd();
+    bool DisplayFirstRewardedAd(const RewardedAds& temp);
+    bool DisplaySecondRewardedAd(const RewardedAds& temp);
+    bool DisplayThirdRewardedAd(const RewardedAds& temp);
+    bool DisplayFourthRewardedAd(const RewardedAds& temp);
+    bool DisplayFifthRewardedAd(const RewardedAds& temp);
+    bool ShowVideoAdsRewardedAd();
+    bool ShowAdColonyRewardedAd();
+    bool DisplayChartboostRewardedAds();
+    bool ShowFacebookRewardedVideoAd();
+    bool ShowAdmobRewardedAd();
+    void HandleShowResult(ShowResult result);
+    void HandleRewardBasedVideoRewarded(AdMobRewardBasedVideo& sender, const AdMobReward& reward);
+
+    // ----- banner
+    void ShowAdmobBannerAd();
+    void DestoryAdmobBannerAd();
+    void HandleOnAdLoaded(AdMobBannerView& sender);
+    void HandleOnAdFailedToLoad(AdMobBannerView& sender, const std::string& e);
+
+    // ----- prompts
+    void ShowRateDialoug();
+    void ShowExitMenu();
+    void OpenMoreApps();
+    std::string PrivacyPolicy();
+    void ShowCrosspromotion();
+
+    // The app-details page of the running application, with its identifier as `id`.
+    std::string RateLink();
 
 private:
-    void Record(const std::string& call);
+    void ApplyConfig(const AdsConfig& config);
+    void AdsEssentials();
+    void RemoveWhiteSpaces();
+    void AdInit();
+    void RequestAdmobBanner();
+    void OverridedAdColonyMethords();
+    bool WalkPlacement(const AdsDisplayProperties& list);
+    bool ShowInterstitialOf(AdsDisplayProperties::AdPriority slot);
+    bool ShowRewardedOf(RewardedAds::AdPriority slot);
+    static void RaiseRewardedAdShown();
+
+    AdNetworks& networks() const;
+    Dialogs& dialogs() const;
+    bool online() const;
+    // A network handler that reaches this manager while it lives, and does nothing after.
+    template <class... Args>
+    std::function<void(Args...)> Bound(void (AdsManager::*handler)(Args...));
+
+    AdsConfig config_;
+    bool rewardHandlerAttached_ = false;
 };
+
+template <class... Args>
+std::function<void(Args...)> AdsManager::Bound(void (AdsManager::*handler)(Args...)) {
+    return [self = Ref<AdsManager>(this), handler](Args... args) {
+        if (AdsManager* manager = self.Get()) {
+            (manager->*handler)(args...);
+        }
+    };
+}
 
 void RegisterAdsTypes(TypeRegistry& types);
 void ResetAdsStatics();

@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/audio/Audio.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/movie/Movies.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsService.h"
+#include "platform/runtime/MeshRenderer.h"
+#include "platform/train/RailMarker.h"
+#include "platform/train/Trains.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -28,8 +34,19 @@ void RegisterPlatformTypes(TypeRegistry& types) {
         .Field("isTrigger", &BoxCollider::isTrigger)
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
+    types.Component<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::material)
+        .Field("color", &MeshRenderer::color)
+        .Field("castShadows", &MeshRenderer::castShadows);
     RegisterUiTypes(types);
     RegisterAudioTypes(types);
+    RegisterTrainTypes(types);
+    types.Component<RailMarker>("RailMarker")
+        .Field("track", &RailMarker::track)
+        .Field("distance", &RailMarker::distance)
+        .Field("offset", &RailMarker::offset);
+    RegisterCameraTypes(types);
 }
 
 namespace {
@@ -77,9 +94,11 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     runtime.application().platform = options.platformName;
 
     // Trains move before trigger reports: services run in the order they are added.
+    AddTrains(runtime);
     RegisterPhysics(runtime);
     AddTweens(runtime);
     AddUi(runtime);
+    AddCameras(runtime);
     AddAudio(runtime);
     AddMovies(runtime, options.assetsDir);
     PrefsStore::Options prefs;
@@ -106,6 +125,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     }
 
     ApplyAppConfig(runtime.application(), assets.Config("app"), errors);
+    AddDialogs(runtime);
+    AddAdNetworks(runtime, assets.Config("ads-sandbox"), errors);
     if (options.identifier) {
         runtime.application().identifier = *options.identifier;
     }

@@ -11,6 +11,7 @@
 #include "apps/automation/ObjectQuery.h"
 #include "apps/automation/Registry.h"
 #include "apps/automation/Runner.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -191,6 +192,12 @@ StepHandler Click() {
         CheckNamed(step, "click", where, check);
     };
     h.execute = [](const Json& step, Runner& runner) {
+        // A native dialog is modal: the game's UI behind it takes no taps.
+        if (const Dialogs* dialogs = runner.runtime().FindService<Dialogs>();
+            dialogs != nullptr && dialogs->IsOpen()) {
+            return Outcome::Fail("the native dialog \"" + dialogs->Current()->title +
+                                 "\" is open; answer it with a dialog step before clicking");
+        }
         Ref<Selectable> control;
         if (Outcome ready = FindControl(step.at("click"), "Button, Toggle or Dropdown", &Clickable,
                                         runner, control);

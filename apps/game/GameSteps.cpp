@@ -1,9 +1,10 @@
-// {"state": "LevelComplete"}: the game-state owner's current state, by name.
+// The scenario steps and conditions that know the game: the state, the autopilot.
 #include <string>
 
 #include "apps/automation/JsonText.h"
 #include "apps/automation/Registry.h"
 #include "apps/automation/Runner.h"
+#include "apps/game/Autopilot.h"
 #include "apps/game/Game.h"
 #include "core/GameManager.h"
 #include "platform/runtime/FieldCodec.h"
@@ -41,10 +42,25 @@ automation::ConditionHandler State() {
     return h;
 }
 
+// {"autopilot": true}: the autopilot drives from the next frame on; false hands back.
+automation::StepHandler AutopilotStep() {
+    automation::StepHandler h;
+    h.acts = true;
+    h.validate = [](const Json& step, const std::string& where, automation::Checker& check) {
+        check.Boolean(step.at("autopilot"), automation::ChildPath(where, "autopilot"), "autopilot");
+    };
+    h.execute = [](const Json& step, automation::Runner& runner) {
+        AutopilotOf(runner.runtime()).SetEnabled(step.at("autopilot").get<bool>());
+        return automation::Outcome::Pass();
+    };
+    return h;
+}
+
 }  // namespace
 
 void RegisterGameSteps(automation::Registry& registry) {
     registry.AddCondition("state", State());
+    registry.AddStep("autopilot", AutopilotStep());
 }
 
 }  // namespace trainsim

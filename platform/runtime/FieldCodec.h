@@ -152,7 +152,15 @@ requires(std::is_base_of_v<Behaviour, T> ||
                                           ? std::string_view{}
                                           : std::string_view(text).substr(colon + 1);
         Ref<Behaviour> found = ctx.ResolveComponent(
-            path, type, [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; },
+            path, type,
+            [](const Behaviour& b) {
+                // Any component will do for a plain component reference.
+                if constexpr (std::is_same_v<T, Behaviour>) {
+                    return true;
+                } else {
+                    return dynamic_cast<const T*>(&b) != nullptr;
+                }
+            },
             NameOfType(typeid(T)));
         out = RefCast<T>(found);
     } else {

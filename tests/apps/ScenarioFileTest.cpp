@@ -129,7 +129,7 @@ TEST_F(ScenarioCheck, NamesWhereAndWhyForEachMistake) {
 }
 
 TEST_F(ScenarioCheck, StepsAndConditionsOfLaterModulesAreNotAvailableYet) {
-    for (const char* step : {"dialog", "ad", "autopilot"}) {
+    for (const char* step : {"autopilot"}) {
         const std::vector<Problem> problems = Check({{"steps", {{{step, "Play"}}}}});
         ASSERT_EQ(problems.size(), 1u) << step;
         EXPECT_EQ(problems[0].where, std::string("/steps/0/") + step);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -117,6 +118,19 @@ TEST_F(UiStepsTest, AClickPressesTheButtonInTheNextFrame) {
         {"expect": {"text": "Menu/Status", "equals": "played"}}])"));
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_EQ(runner->framesRun(), frames + 1);
+}
+
+TEST_F(UiStepsTest, WhileANativeDialogIsOpenTheUiTakesNoClick) {
+    Dialogs& dialogs = platform->runtime().GetService<Dialogs>();
+    dialogs.Show({"Rate Us", "Did you like our game? Then rate our game.", {{"Sure", {}}}, {}});
+    EXPECT_THAT(Failure({{"click", "Menu/Play"}}),
+                HasSubstr("the native dialog \"Rate Us\" is open"));
+    const auto result = Play(Json::parse(R"([
+        {"expect": {"text": "Menu/Status", "equals": "idle"}},
+        {"dialog": "Sure"},
+        {"click": "Menu/Play"},
+        {"expect": {"text": "Menu/Status", "equals": "played"}}])"));
+    EXPECT_TRUE(result.ok) << result.message;
 }
 
 TEST_F(UiStepsTest, AClickOnAToggleOrADropdownDoesWhatAPlayersDoes) {

@@ -2,6 +2,7 @@
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
 #include "platform/runtime/FieldCodec.h"
+#include "screens/DialougPopupHandler.h"
 #include "tests/core/GameTestKit.h"
 
 namespace trainsim::game_test {
@@ -131,11 +132,15 @@ TEST_F(GameManagerTest, TheOwnerOutlivesSceneLoads) {
 
 TEST_F(GameManagerTest, CreateDialougHandsHeadingAndMessageToThePopup) {
     manager->CreateDialoug("Level Objective", "Stop at every station.");
-    const auto calls =
-        Matching(Traced("stand-in"), {{"call", "DialougPopupHandler.DialougPopInit"}});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].at("heading"), "Level Objective");
-    EXPECT_EQ(calls[0].at("message"), "Stop at every station.");
+    std::vector<Ref<DialougPopupHandler>> popups;
+    runtime().ForEachObject([&popups](GameObject& object) {
+        if (const auto popup = object.GetComponent<DialougPopupHandler>()) {
+            popups.push_back(popup);
+        }
+    });
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->HeadingText->text, "Level Objective");
+    EXPECT_EQ(popups[0]->MessageText->text, "Stop at every station.");
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The four interstitial placements: each walks its five slots and stops at the first network
+// that takes the show; a network without an ad is asked for one and the next slot is tried.
+#include "ads/AdsManager.h"
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/adnetworks/ChartboostClient.h"
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim {
+
+namespace {
+using Slot = AdsDisplayProperties::AdPriority;
+}
+
+namespace {
+// Which placement the game asked for, whatever the networks then do; the game-flow tests and
+// scenarios read these lines.
+void NotePlacement(Runtime& runtime, const char* call) {
+    runtime.trace().Emit("stand-in", {{"call", call}});
+}
+}  // namespace
+
+void AdsManager::ShowGameOverAd() {
+    NotePlacement(runtime(), "AdsManager.ShowGameOverAd");
+    WalkPlacement(LevelOver);
+}
+void AdsManager::ShowLevelPauseAd() {
+    NotePlacement(runtime(), "AdsManager.ShowLevelPauseAd");
+    WalkPlacement(LevelPause);
+}
+void AdsManager::ShowBackToMenuAd() {
+    NotePlacement(runtime(), "AdsManager.ShowBackToMenuAd");
+    WalkPlacement(BackToMenu);
+}
+void AdsManager::ShowOtherAreasAd() {
+    NotePlacement(runtime(), "AdsManager.ShowOtherAreasAd");
+    WalkPlacement(OtherAreas);
+}
+
+bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
+    if (!online()) {
+        return false;
+    }
+    using Display = bool (AdsManager::*)(const AdsDisplayProperties&);
+    static constexpr struct {
+        Display display;
+        const char* line;
+    } kSlots[] = {
+        {&AdsManager::DisplayFirstPriortyAd,
+         "QX AD Stuff : 1st Priority Ad on Element was sucessfull"},
+        {&AdsManager::DisplaySecondPriortyAd,
+         "QX AD Stuff : 2nd Priority Ad on Element was sucessfull"},
+        {&AdsManager::DisplayThirdPriortyAd,
+         "QX AD Stuff : 3rd Priority Ad on Element was sucessfull"},
+        {&AdsManager::DisplayFourthPriortyAd,
+         "QX AD Stuff : 4th Priority Ad on Element was sucessfull"},
+        {&AdsManager::DisplayFifthPriortyAd,
+         "QX AD Stuff : 5th Priority Ad on Element was sucessfull"},
+    };
+    for (const auto& slot : kSlots) {
+        if ((this->*slot.display)(list)) {
+            runtime().log().Info(slot.line);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AdsManager::DisplayFirstPriortyAd(const AdsDisplayProperties& temp) {
+    return ShowInterstitialOf(temp.FirstPriority);
+}
+bool AdsManager::DisplaySecondPriortyAd(const AdsDisplayProperties& temp) {
+    return ShowInterstitialOf(temp.SecondPriority);
+}
+bool AdsManager::DisplayThirdPriortyAd(const AdsDisplayProperties& temp) {
+    return ShowInterstitialOf(temp.ThirdPriority);
+}
+bool AdsManager::DisplayFourthPriortyAd(const AdsDisplayProperties& temp) {
+    return ShowInterstitialOf(temp.FourthPriority);
+}
+bool AdsManager::DisplayFifthPriortyAd(const AdsDisplayProperties& temp) {
+    return ShowInterstitialOf(temp.FifthPriority);
+}
+
+bool AdsManager::ShowInterstitialOf(Slot slot) {
+    switch (slot) {
+        case Slot::Admob:
+            return ShowAdmobInterstitialAd();
+        case Slot::VideoAds:
+            return ShowVideoAdsInterstitial();
+        case Slot::Facebook:
+            return ShowFacebookInterstitial();
+        case Slot::AdColony:
+            return ShowSimpleAdColonyAd();
+        case Slot::Chartboost:
+            return DisplayChartboostAd();
+    }
+    return false;  // a value no network stands for
+}
+
+bool AdsManager::ShowAdmobInterstitialAd() {
+    // No interstitial held (its request failed earlier) counts as none loaded.
+    if (Interstitial && Interstitial->IsLoaded()) {
+        Interstitial->Show();
+        RequestAdmobInterstitialAd();
+        return true;
+    }
+    RequestAdmobInterstitialAd();
+    return false;
+}
+
+bool AdsManager::ShowVideoAdsInterstitial() {
+    VideoAdsClient& videoAds = networks().videoAds();
+    if (!videoAds.IsReady(VideoAdsSimplePlacement)) {
+        return false;
+    }
+    const auto content = videoAds.GetPlacementContent(VideoAdsSimplePlacement);
+    if (!content || !content->isAd) {
+        return false;
+    }
+    videoAds.Show(*content, {});
+    return true;
+}
+
+bool AdsManager::ShowFacebookInterstitial() {
+    if (IsFacebookInterstitialAdLoaded) {
+        IsFacebookInterstitialAdLoaded = false;
+        FacebookInterstitialAd->Show();
+        LoadFacebookInterstitial();
+        return true;
+    }
+    LoadFacebookInterstitial();
+    return false;
+}
+
+bool AdsManager::ShowSimpleAdColonyAd() {
+    if (_ad) {
+        networks().adColony().ShowAd(*_ad);
+        RequestSimpleAdColonyInterstitial();
+        return true;
+    }
+    RequestSimpleAdColonyInterstitial();
+    return false;
+}
+
+bool AdsManager::DisplayChartboostAd() {
+    ChartboostClient& chartboost = networks().chartboost();
+    if (chartboost.HasInterstitial(chartboost_location::kDefault)) {
+        chartboost.ShowInterstitial(chartboost_location::kDefault);
+        chartboost.CacheInterstitial(chartboost_location::kDefault);
+        return true;
+    }
+    chartboost.CacheInterstitial(chartboost_location::kDefault);
+    return false;
+}
+
+}  // namespace trainsim

@@ -1,0 +1,167 @@
+// The manager's load and request operations, one per network and kind, and the handlers they
+// attach to the ads they ask for.
+#include "ads/AdsManager.h"
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/adnetworks/ChartboostClient.h"
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim {
+
+void AdsManager::RequestAdmobInterstitialAd() {
+    Interstitial = networks().admob().CreateInterstitial(AdmobInterstitialId);
+    Interstitial->LoadAd(AdRequest{});
+}
+
+void AdsManager::RequestAdmobRewardedAd() {
+    RewardBasedVideo = networks().admob().RewardBasedVideo();
+    // The one rewarded-video object lives for the run: one handler, or one reward pays twice.
+    if (!rewardHandlerAttached_) {
+        RewardBasedVideo->OnAdRewarded.AddListener(
+            Bound(&AdsManager::HandleRewardBasedVideoRewarded));
+        rewardHandlerAttached_ = true;
+    }
+    RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId);
+}
+
+void AdsManager::ConfigureAdColonyAd() {
+    AdColonyAppOptions options;
+    options.userId = "foo";
+    options.adOrientation = AdOrientation::Landscape;
+    options.gdprRequired = true;
+    options.gdprConsentString = "1";
+    networks().adColony().Configure(AdColonyAppId, options,
+                                    {AdColonySimpleZone, AdColonyRewardedZone});
+    OverridedAdColonyMethords();
+    RequestSimpleAdColonyInterstitial();
+    RequestRewardedAdColonyInterstitial();
+}
+
+void AdsManager::OverridedAdColonyMethords() {
+    AdColonyClient& adColony = networks().adColony();
+    const Ref<AdsManager> self(this);
+    adColony.OnRequestInterstitial.AddListener([self](Ref<AdColonyInterstitial> ad) {
+        if (AdsManager* manager = self.Get()) {
+            manager->_ad = ad;
+        }
+    });
+    adColony.OnExpiring.AddListener([self](Ref<AdColonyInterstitial>) {
+        if (AdsManager* manager = self.Get()) {
+            manager->networks().adColony().RequestInterstitialAd(manager->AdColonyRewardedZone,
+                                                                 nullptr);
+        }
+    });
+    adColony.OnRewardGranted.AddListener(
+        [self](const std::string& zone, bool success, const std::string&, std::int32_t) {
+            AdsManager* manager = self.Get();
+            if (manager == nullptr) {
+                return;
+            }
+            // A reward the network says was not granted pays nothing.
+            if (!success) {
+                manager->runtime().log().Info("QX Ads SDK Logs: AdColony reward not granted for " +
+                                              zone);
+                return;
+            }
+            RaiseRewardedAdShown();
+        });
+}
+
+void AdsManager::RequestSimpleAdColonyInterstitial() {
+    networks().adColony().RequestInterstitialAd(AdColonySimpleZone, nullptr);
+}
+
+void AdsManager::RequestRewardedAdColonyInterstitial() {
+    AdColonyAdOptions options;
+    options.showPrePopup = false;
+    options.showPostPopup = false;
+    networks().adColony().RequestInterstitialAd(AdColonyRewardedZone, &options);
+}
+
+void AdsManager::LoadFacebookInterstitial() {
+    const Ref<::trainsim::FacebookInterstitialAd> ad =
+        networks().facebook().CreateInterstitial(FacebookInterstitalId);
+    FacebookInterstitialAd = ad;
+    ad->Register(gameObject());
+    const Ref<AdsManager> self(this);
+    // Only the ad held counts: an older one finishing its load is not the one a show would use.
+    ad->InterstitialAdDidLoad.AddListener([self, ad] {
+        if (AdsManager* manager = self.Get();
+            manager != nullptr && manager->FacebookInterstitialAd == ad) {
+            manager->IsFacebookInterstitialAdLoaded = true;
+        }
+    });
+    ad->LoadAd();
+}
+
+void AdsManager::LoadFacebookRewardedAd() {
+    const Ref<::trainsim::FacebookRewardedVideoAd> ad =
+        networks().facebook().CreateRewardedVideo(FacebookRewardedId);
+    FacebookRewardedVideoAd = ad;
+    ad->Register(gameObject());
+    const Ref<AdsManager> self(this);
+    auto say = [self](std::string line) {
+        return [self, line = std::move(line)] {
+            if (AdsManager* manager = self.Get()) {
+                manager->runtime().log().Info(line);
+            }
+        };
+    };
+    ad->RewardedVideoAdDidLoad.AddListener([self, ad] {
+        AdsManager* manager = self.Get();
+        if (manager == nullptr) {
+            return;
+        }
+        manager->runtime().log().Info("RewardedVideo ad loaded.");
+        if (manager->FacebookRewardedVideoAd == ad) {
+            manager->IsFacebookRewardedAdLoaded = true;
+            manager->CloseFacebookRewardedAd = false;
+        }
+    });
+    ad->RewardedVideoAdDidFailWithError.AddListener([self](const std::string& error) {
+        if (AdsManager* manager = self.Get()) {
+            manager->runtime().log().Info("RewardedVideo ad failed to load with error: " + error);
+        }
+    });
+    ad->RewardedVideoAdWillLogImpression.AddListener(say("RewardedVideo ad logged impression."));
+    ad->RewardedVideoAdDidClick.AddListener(say("RewardedVideo ad clicked."));
+    ad->RewardedVideoAdDidSucceed.AddListener(say("Rewarded video ad validated by server"));
+    ad->RewardedVideoAdDidFail.AddListener(
+        say("Rewarded video ad not validated, or no response from server"));
+    ad->RewardedVideoAdDidClose.AddListener([self, ad] {
+        AdsManager* manager = self.Get();
+        if (manager == nullptr) {
+            return;
+        }
+        manager->runtime().log().Info("Rewarded video ad did close.");
+        manager->CloseFacebookRewardedAd = true;
+        RaiseRewardedAdShown();
+        if (ad) {
+            ad->Dispose();
+        }
+    });
+    ad->RewardedVideoAdActivityDestroyed.AddListener([self] {
+        AdsManager* manager = self.Get();
+        if (manager == nullptr || manager->CloseFacebookRewardedAd) {
+            return;
+        }
+        manager->runtime().log().Info(
+            "Rewarded video activity destroyed without being closed first.");
+        manager->runtime().log().Info("Game should resume. User should not get a reward.");
+    });
+    ad->LoadAd();
+}
+
+void AdsManager::CreateChartboost() {
+    ChartboostClient& chartboost = networks().chartboost();
+    chartboost.Start(ChartboostAppId, ChartboostAppSignature);
+    const char* locations[] = {chartboost_location::kHomeScreen, chartboost_location::kDefault,
+                               chartboost_location::kMainMenu};
+    for (const char* location : locations) {
+        chartboost.CacheInterstitial(location);
+    }
+    for (const char* location : locations) {
+        chartboost.CacheRewardedVideo(location);
+    }
+}
+
+}  // namespace trainsim

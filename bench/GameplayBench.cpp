@@ -1,0 +1,121 @@
+// A running level, as players and the autopilot play it: the cost of one frame (train, panel,
+// trigger volumes, countdown), and all ten levels driven to the finish as a multiple of real
+// time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "apps/game/Autopilot.h"
+#include "apps/game/Game.h"
+#include "core/GameConstants.h"
+#include "core/GameManager.h"
+#include "core/MenuHandler.h"
+#include "gameplay/DemoUI_v3.h"
+#include "gameplay/GameplayHandler.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/TimerScript.h"
+#include "platform/Platform.h"
+#include "screens/DialougPopupHandler.h"
+
+namespace {
+
+using namespace trainsim;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The shipped game in the game scene, level `index` launched and its objective confirmed.
+struct RunningLevel {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<GameSession> session;
+
+    explicit RunningLevel(int index) {
+        PlatformOptions options;
+        options.assetsDir = TRAINSIM_ASSETS_DIR;
+        options.registerGameTypes = RegisterGameTypes;
+        std::vector<std::string> errors;
+        platform = Platform::Create(options, errors);
+        if (!errors.empty()) {
+            throw std::runtime_error(errors.front());
+        }
+        session = std::make_unique<GameSession>(*platform);
+        platform->Boot();
+        Until([] {
+            return GameManager::gameManager && MenuHandler::menuHandler &&
+                   !GameManager::gameManager->isLoading;
+        });
+        GameConstants::CurrentLevel = index;
+        MenuHandler::menuHandler->StartGameplay();
+        AutopilotOf(runtime()).SetEnabled(true);
+        Until([] {
+            const auto level = MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel();
+            return level && level->timerScript->gameObject().activeInHierarchy();
+        });
+    }
+    ~RunningLevel() {
+        session.reset();
+        platform.reset();
+    }
+
+    Runtime& runtime() { return platform->runtime(); }
+    GameplayHandler& gameplay() { return *MenuHandler::menuHandler->gameplayHandler; }
+    bool Ended() { return gameplay().isLevelComplete || gameplay().isLevelFailed; }
+
+    template <class F>
+    void Until(F done) {
+        for (int frame = 0; frame < 60 * 60 * 30 && !done(); ++frame) {
+            runtime().Step(kFrame);
+        }
+    }
+};
+
+void BM_FrameOfARunningLevel(benchmark::State& state) {
+    RunningLevel level(0);
+    // Under way, between the spawn and the first station, driven by the panel alone.
+    for (int frame = 0; frame < 600; ++frame) {
+        level.runtime().Step(kFrame);
+    }
+    AutopilotOf(level.runtime()).SetEnabled(false);
+    const auto current = level.gameplay().CurrentSpawnedLevel();
+    DemoUI_v3& panel = *current->GpButtons->GetComponent<DemoUI_v3>();
+    panel.brakeSlider->SetValue(0.0f);
+    panel.maxSpeedSlider->SetValue(current->SpeedLimitAllocated - 5.0f);
+    for (auto _ : state) {
+        level.runtime().Step(kFrame);
+    }
+    state.counters["objects"] = static_cast<double>(level.runtime().ObjectCount());
+    state.counters["kph"] = level.gameplay().CurrentSpawnedLevel()->MyTrainCam->SpeedKph();
+}
+BENCHMARK(BM_FrameOfARunningLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_TenLevelsByTheAutopilot(benchmark::State& state) {
+    for (auto _ : state) {
+        double gameSeconds = 0.0;
+        double wallSeconds = 0.0;
+        for (int index = 0; index < 10; ++index) {
+            RunningLevel level(index);
+            const double from = level.runtime().time().time();
+            const auto start = std::chrono::steady_clock::now();
+            level.Until([&level] { return level.Ended(); });
+            wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            gameSeconds += level.runtime().time().time() - from;
+            if (!level.gameplay().isLevelComplete) {
+                state.SkipWithError("a level was not completed");
+                return;
+            }
+        }
+        state.counters["game_s"] = gameSeconds;
+        state.counters["times_real_time"] = gameSeconds / wallSeconds;
+    }
+}
+BENCHMARK(BM_TenLevelsByTheAutopilot)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// Chartboost as the game calls it: one start, and interstitials and rewarded videos cached and
+// shown per location.
+#pragma once
+
+#include <string>
+
+namespace trainsim {
+
+namespace chartboost_location {
+inline constexpr const char* kHomeScreen = "Home Screen";
+inline constexpr const char* kDefault = "Default";
+inline constexpr const char* kMainMenu = "Main Menu";
+}  // namespace chartboost_location
+
+class ChartboostClient {
+public:
+    virtual ~ChartboostClient() = default;
+    virtual void Start(const std::string& appId, const std::string& appSignature) = 0;
+
+    virtual void CacheInterstitial(const std::string& location) = 0;
+    virtual bool HasInterstitial(const std::string& location) const = 0;
+    virtual void ShowInterstitial(const std::string& location) = 0;
+
+    virtual void CacheRewardedVideo(const std::string& location) = 0;
+    virtual bool HasRewardedVideo(const std::string& location) const = 0;
+    virtual void ShowRewardedVideo(const std::string& location) = 0;
+};
+
+}  // namespace trainsim

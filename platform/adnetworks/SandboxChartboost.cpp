@@ -1,0 +1,63 @@
+// The sandbox Chartboost: one cached ad per kind and location.
+#include "platform/adnetworks/SandboxChartboost.h"
+
+namespace trainsim {
+
+SandboxChartboost::SandboxChartboost(Runtime& runtime, const SandboxSettings& settings)
+    : SandboxNetwork(runtime, ad_network::kChartboost, settings) {}
+
+void SandboxChartboost::Start(const std::string& appId, const std::string& appSignature) {
+    TraceSetup("initialize");
+    started_ = true;
+    appId_ = appId;
+    appSignature_ = appSignature;
+}
+
+void SandboxChartboost::CacheInterstitial(const std::string& location) {
+    Cache(AdKind::interstitial, location);
+}
+bool SandboxChartboost::HasInterstitial(const std::string& location) const {
+    return interstitials_.contains(location);
+}
+void SandboxChartboost::ShowInterstitial(const std::string& location) {
+    Show(AdKind::interstitial, location);
+}
+void SandboxChartboost::CacheRewardedVideo(const std::string& location) {
+    Cache(AdKind::rewarded, location);
+}
+bool SandboxChartboost::HasRewardedVideo(const std::string& location) const {
+    return rewarded_.contains(location);
+}
+void SandboxChartboost::ShowRewardedVideo(const std::string& location) {
+    Show(AdKind::rewarded, location);
+}
+
+void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
+    TraceCall(kind, "cache", location);
+    Wait(kind, location, [this, kind, location](bool filled, const std::string&) {
+        if (filled) {
+            CachedOf(kind).insert(location);
+        }
+    });
+}
+
+void SandboxChartboost::Show(AdKind kind, const std::string& location) {
+    TraceCall(kind, "show", location);
+    if (CachedOf(kind).erase(location) > 0) {
+        MarkShowing(kind);
+    }
+}
+
+bool SandboxChartboost::OnReport(const SandboxReport& report) {
+    if (report.kind == AdKind::banner) {
+        return false;
+    }
+    if (report.event == "loaded" || report.event == "failed") {
+        return AnswerLatest(report.kind, report.spot, report.event == "loaded", {});
+    }
+    // Nothing in the game listens to Chartboost's other reports; the sandbox only notes them.
+    return report.event == "closed" || report.event == "clicked" ||
+           (report.kind == AdKind::rewarded && report.event == "reward");
+}
+
+}  // namespace trainsim

@@ -1,0 +1,114 @@
+// The sandbox networks' shared machinery: waiting loads and how they are answered.
+#include "platform/adnetworks/SandboxNetwork.h"
+
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim {
+
+SandboxNetwork::SandboxNetwork(Runtime& runtime, std::string_view name,
+                               const SandboxSettings& settings)
+    : runtime_(&runtime), name_(name), all_(&settings), settings_(&settings.For(name)) {}
+
+void SandboxNetwork::Deliver(const SandboxReport& given) {
+    SandboxReport report = given;
+    if (!report.details.is_object()) {
+        report.details = nlohmann::json::object();  // no details: the network's usual ones
+    }
+    nlohmann::json fields = {
+        {"network", name_}, {"kind", AdKindName(report.kind)}, {"event", report.event}};
+    if (!report.spot.empty() && !SpotKey().empty()) {
+        fields[std::string(SpotKey())] = report.spot;
+    }
+    if (report.event == "closed" || report.event == "finished" || report.event == "skipped") {
+        if (showing_ == report.kind) {
+            showing_.reset();
+        }
+    }
+    const bool taken = OnReport(report);
+    if (!taken) {
+        fields["ignored"] = true;
+    }
+    runtime_->trace().Emit("ad", std::move(fields));
+}
+
+void SandboxNetwork::SetAutofill(AdKind kind, bool on) {
+    autofill_[Index(kind)] = on;
+    if (on) {
+        AnswerAllLater(kind);
+        OnAutofill(kind);
+    }
+}
+
+void SandboxNetwork::Tick(double now) {
+    if (!all_->simulate) {
+        return;
+    }
+    for (std::size_t k = 0; k < pending_.size(); ++k) {
+        std::vector<std::uint64_t> due;
+        for (const Pending& p : pending_[k]) {
+            if (p.due >= 0.0 && p.due <= now) {
+                due.push_back(p.id);
+            }
+        }
+        for (std::uint64_t id : due) {
+            const bool filled = runtime_->random().Value() < settings_->fillRate;
+            Settle(static_cast<AdKind>(k), id, filled, settings_->failure);
+        }
+    }
+}
+
+void SandboxNetwork::Wait(AdKind kind, std::string spot, Answer answer) {
+    Pending pending{nextId_++, std::move(spot), std::move(answer)};
+    if (all_->simulate) {
+        pending.due = runtime_->time().time() + settings_->latency;
+    }
+    const std::uint64_t id = pending.id;
+    pending_[Index(kind)].push_back(std::move(pending));
+    if (Autofill(kind)) {
+        Later([this, kind, id] { Settle(kind, id, true, {}); });
+    }
+}
+
+bool SandboxNetwork::AnswerLatest(AdKind kind, std::string_view spot, bool filled,
+                                  const std::string& error) {
+    auto& list = pending_[Index(kind)];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (spot.empty() || it->spot == spot) {
+            Settle(kind, it->id, filled, error);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SandboxNetwork::AnswerAllLater(AdKind kind) {
+    for (const Pending& p : pending_[Index(kind)]) {
+        Later([this, kind, id = p.id] { Settle(kind, id, true, {}); });
+    }
+}
+
+void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, bool filled, const std::string& error) {
+    auto& list = pending_[Index(kind)];
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->id == id) {
+            Answer answer = std::move(it->answer);
+            list.erase(it);
+            answer(filled, error);
+            return;
+        }
+    }
+}
+
+void SandboxNetwork::TraceCall(AdKind kind, std::string_view op, std::string spot) {
+    TraceAdCall(runtime_->trace(), name_, kind, op, {SpotKey(), std::move(spot)});
+}
+
+void SandboxNetwork::TraceSetup(std::string_view op) {
+    TraceAdSetup(runtime_->trace(), name_, op);
+}
+
+void SandboxNetwork::Later(std::function<void()> work) {
+    runtime_->Post(std::move(work));
+}
+
+}  // namespace trainsim

@@ -1,0 +1,48 @@
+// The chase camera: rides behind and above a target and keeps it in view.
+#pragma once
+
+#include "platform/runtime/Behaviour.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Object.h"
+
+namespace trainsim {
+
+class Runtime;
+
+// Put on a camera object. Each LateUpdate it eases towards the spot `distance` behind and
+// `height` above its target, along the target's heading, and looks at the point `lookAhead`
+// in front of the target. The easing is the exact solution of chasing that spot at `damping`
+// per second in scaled time, so the camera lands in the same place at 30 or 120 frames a
+// second. Joins the runtime's CameraSystem while enabled.
+class FollowCamera : public Behaviour {
+public:
+    Ref<GameObject> target;
+    float distance = 12.0f;  ///< metres behind the target
+    float height = 5.0f;     ///< metres above it
+    float damping = 4.0f;    ///< how fast the camera closes in, per second (0: rigid)
+    float lookAhead = 4.0f;  ///< metres in front of the target that the camera looks at
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    // Follows `next` from now on. The first target the camera gets it jumps to at once, so it
+    // does not sweep across the level to find the train.
+    void SetTarget(Ref<GameObject> next);
+
+    // The spot the camera heads for behind the current target (the camera's own position
+    // without a target).
+    glm::vec3 FollowPosition() const;
+
+    // The follow camera of `runtime`: the first one enabled, or null when none is.
+    static Ref<FollowCamera> Main(Runtime& runtime);
+
+private:
+    void Snap();
+    void LookAtTarget();
+
+    glm::vec3 lastGoal_{0.0f};  ///< FollowPosition as of the last frame, for the chase
+    bool snapped_ = false;      ///< has had its first target
+};
+
+}  // namespace trainsim

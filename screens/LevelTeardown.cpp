@@ -1,0 +1,65 @@
+#include "screens/LevelTeardown.h"
+
+#include <string>
+
+#include "core/MenuHandler.h"
+#include "gameplay/GameplayHandler.h"
+#include "gameplay/LevelManager.h"
+#include "platform/runtime/Assets.h"
+#include "platform/runtime/Runtime.h"
+#include "screens/StoreManager.h"
+
+namespace trainsim {
+
+namespace {
+
+constexpr double kCoinsStepSeconds = 0.001;
+constexpr double kTotalStepSeconds = 0.0001;
+
+void DestroyLevelObjects(Runtime& runtime) {
+    LevelManager& level = *MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel();
+    runtime.Destroy(*level.GpButtons);
+    runtime.Destroy(*level.MyTrain);
+    runtime.Destroy(level.gameObject());
+}
+
+void ShowOverlay(Runtime& runtime) {
+    runtime.GetService<Assets>().InstantiateResource("Loading-Screen");
+}
+
+}  // namespace
+
+void TearDownLevel(Runtime& runtime) {
+    ShowOverlay(runtime);
+    DestroyLevelObjects(runtime);
+}
+
+void TearDownLevelThenShowOverlay(Runtime& runtime) {
+    DestroyLevelObjects(runtime);
+    ShowOverlay(runtime);
+}
+
+void HideTrain() {
+    MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel()->MyTrain->SetActive(false);
+}
+
+void ClearLevelEnds() {
+    GameplayHandler& gameplay = *MenuHandler::menuHandler->gameplayHandler;
+    gameplay.isLevelComplete = false;
+    gameplay.isLevelFailed = false;
+}
+
+Routine ShowScoreCountUp(Ref<Text> CoinsEarned, Ref<Text> TotalCoinEarned,
+                         std::function<std::int32_t()> reward) {
+    // A wider counter than the balance: counting up to the largest balance must end.
+    for (std::int64_t i = 0; i <= reward(); ++i) {
+        co_await WaitForSeconds(kCoinsStepSeconds);
+        CoinsEarned->SetText("coins earned:\t\t" + std::to_string(i));
+    }
+    for (std::int64_t i = 0; i <= StoreManager::storeManager->GetTotalEarnedCoins(); ++i) {
+        co_await WaitForSeconds(kTotalStepSeconds);
+        TotalCoinEarned->SetText("total coins:\t\t\t" + std::to_string(i));
+    }
+}
+
+}  // namespace trainsim

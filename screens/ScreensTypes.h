@@ -1,0 +1,11 @@
+// The in-level screens' components as data files and automation name them.
+#pragma once
+
+namespace trainsim {
+
+class TypeRegistry;
+
+void RegisterScreensTypes(TypeRegistry& types);
+void ResetScreensStatics();
+
+}  // namespace trainsim

@@ -1,0 +1,127 @@
+#include "tests/gameplay/LevelTestKit.h"
+
+#include <fstream>
+
+#include "core/GameConstants.h"
+#include "core/GameManager.h"
+
+namespace trainsim::game_test {
+
+namespace {
+
+Json Marker(float distance) {
+    return {{"type", "RailMarker"}, {"track", "@Track:RailTrack"}, {"distance", distance}};
+}
+
+Json Trigger(std::initializer_list<float> size) {
+    return {{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 2, 0}}, {"size", size}};
+}
+
+Json Placed(const std::string& name, float distance, Json components = Json::array(),
+            bool active = true) {
+    if (!components.is_array()) {
+        components = Json::array();
+    }
+    components.insert(components.begin(), Marker(distance));
+    return {{"name", name}, {"active", active}, {"components", components}};
+}
+
+}  // namespace
+
+Json TestLevelJson(const TestLevel& level) {
+    Json finish = {
+        {"name", "Finish"},
+        {"children",
+         {Placed("Finish Line", 600, {Trigger({8, 6, 25}), {{"type", "LevelCompleteScript"}}})}}};
+    Json route = finish;
+    if (level.withStation) {
+        const std::string s = "@Station 1/";
+        route = {{"name", "Station 1"},
+                 {"children",
+                  {Placed("Stop", 200,
+                          {Trigger({8, 6, 25}),
+                           {{"type", "StationDropPoint"},
+                            {"NextStations", s + "Next"},
+                            {"GreenLight1", s + "Green 1"},
+                            {"GreenLight2", s + "Green 2"},
+                            {"RedLight1", s + "Red 1"},
+                            {"RedLight2", s + "Red 2"},
+                            {"Station1FailCube", s + "Guard"}}}),
+                   Placed("Guard", 232, {Trigger({8, 6, 6}), {{"type", "LevelFailCube"}}}),
+                   Placed("Red 1", 214),
+                   Placed("Red 2", 186),
+                   Placed("Green 1", 214, {}, false),
+                   Placed("Green 2", 186, {}, false),
+                   {{"name", "Next"}, {"active", false}, {"children", {finish}}}}}};
+    }
+    return {{"name", "Test Level"},
+            {"components",
+             {{{"type", "LevelManager"},
+               {"PrimaryObjectives", "Stop at the station, then reach the finish."},
+               {"SecondaryObjectives", {"The finish is ahead."}},
+               {"ContainsCutScene", level.cutScene},
+               {"CutSceneDelay", level.cutSceneDelay},
+               {"OnCutSceneEndEvent",
+                {{{"target", "@Banner"}, {"call", "GameObject.SetActive"}, {"args", {false}}}}},
+               {"PlayerSpawnPoint", "@Spawn Point"},
+               {"timeAloted", level.time},
+               {"timerScript", "@Timer:TimerScript"},
+               {"SpeedLimitAllocated", level.limit}}}},
+            {"children",
+             {{{"name", "Track"},
+               {"components", {{{"type", "RailTrack"}, {"segments", {{{"length", 800}}}}}}}},
+              Placed("Spawn Point", 20),
+              {{"name", "Timer"}, {"active", false}, {"components", {{{"type", "TimerScript"}}}}},
+              {{"name", "Banner"}},
+              route,
+              Placed("End Of Line", 785, {Trigger({8, 6, 10}), {{"type", "LevelFailCube"}}})}}};
+}
+
+void LevelTest::Launch(const TestLevel& testLevel, int index, int train) {
+    CopyAssets();
+    std::ofstream(assets / "levels" / ("Level" + std::to_string(index + 1) + ".json"))
+        << TestLevelJson(testLevel).dump();
+    LaunchShipped(index, train);
+}
+
+void LevelTest::LaunchShipped(int index, int train) {
+    StartInGameScene();
+    ASSERT_TRUE(RunUntil([] { return !GameManager::gameManager->isLoading; }, 4.0));
+    GameConstants::CurrentLevel = index;
+    GameConstants::CurrentSelectedCharacter = train;
+    MenuHandler::menuHandler->StartGameplay();
+    ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(Popup()); }, 10.0));
+}
+
+Ref<DialougPopupHandler> LevelTest::Popup() {
+    Ref<DialougPopupHandler> found;
+    runtime().ForEachObject([&found](GameObject& object) {
+        if (const auto popup = object.GetComponent<DialougPopupHandler>();
+            popup && object.activeInHierarchy() && !found) {
+            found = popup;
+        }
+    });
+    return found;
+}
+
+void LevelTest::PressOk() {
+    Popup()->OkBtn->Press();
+}
+
+void LevelTest::Steps(int count) {
+    for (int i = 0; i < count; ++i) {
+        Step();
+    }
+}
+
+void LevelTest::Drive(float throttle, float brake, float acceleration) {
+    panel().maxSpeedSlider->SetValue(throttle);
+    panel().brakeSlider->SetValue(brake);
+    panel().accelerationSlider->SetValue(acceleration);
+}
+
+int LevelTest::StateChangesTo(const std::string& state) const {
+    return static_cast<int>(Matching(Traced("state"), {{"to", state}}).size());
+}
+
+}  // namespace trainsim::game_test

@@ -1,0 +1,270 @@
+// The sandbox networks: every call traced, loads answered by reports, autofill or nothing, and
+// reports from any thread delivered on the main thread in the next frame.
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "tests/platform/adnetworks/AdNetworksTestKit.h"
+
+namespace trainsim::adnetworks_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
+    struct Case {
+        const char* name;
+        std::function<void(AdNetworks&)> call;
+        Json traced;
+    };
+    const auto interstitial = [](AdNetworks& n) { return n.admob().CreateInterstitial("unit-1"); };
+    const Case cases[] = {
+        {"AdMob interstitial load",
+         [&](AdNetworks& n) { interstitial(n)->LoadAd({}); },
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "load"}}},
+        {"AdMob interstitial show",
+         [&](AdNetworks& n) { interstitial(n)->Show(); },
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "show"}}},
+        {"AdMob interstitial destroy",
+         [&](AdNetworks& n) { interstitial(n)->Destroy(); },
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "destroy"}}},
+        {"AdMob rewarded load",
+         [](AdNetworks& n) { n.admob().RewardBasedVideo()->LoadAd({}, "unit-2"); },
+         {{"network", "AdMob"}, {"kind", "rewarded"}, {"op", "load"}}},
+        {"AdMob banner hide",
+         [](AdNetworks& n) {
+             n.admob().CreateBanner("unit-3", AdSize::Banner(), AdPosition::Top)->Hide();
+         },
+         {{"network", "AdMob"}, {"kind", "banner"}, {"op", "hide"}}},
+        {"VideoAds initialize",
+         [](AdNetworks& n) { n.videoAds().Initialize("1234", true); },
+         {{"network", "VideoAds"}, {"op", "initialize"}}},
+        {"VideoAds show",
+         [](AdNetworks& n) {
+             n.videoAds().Show({"rewardedVideo", true}, {});
+         },
+         {{"network", "VideoAds"},
+          {"kind", "rewarded"},
+          {"op", "show"},
+          {"placement", "rewardedVideo"}}},
+        {"Facebook dispose",
+         [](AdNetworks& n) { n.facebook().CreateRewardedVideo("fb-2")->Dispose(); },
+         {{"network", "Facebook"}, {"kind", "rewarded"}, {"op", "dispose"}, {"placement", "fb-2"}}},
+        {"AdColony configure",
+         [](AdNetworks& n) {
+             n.adColony().Configure("app", {}, {"z1", "z2"});
+         },
+         {{"network", "AdColony"}, {"op", "configure"}}},
+        {"AdColony request with pop-up options",
+         [](AdNetworks& n) {
+             const AdColonyAdOptions options{false, false};
+             n.adColony().RequestInterstitialAd("z2", &options);
+         },
+         {{"network", "AdColony"}, {"kind", "rewarded"}, {"op", "load"}, {"zone", "z2"}}},
+        {"AdColony request",
+         [](AdNetworks& n) { n.adColony().RequestInterstitialAd("z1", nullptr); },
+         {{"network", "AdColony"}, {"kind", "interstitial"}, {"op", "load"}, {"zone", "z1"}}},
+        {"Chartboost start",
+         [](AdNetworks& n) { n.chartboost().Start("id", "signature"); },
+         {{"network", "Chartboost"}, {"op", "initialize"}}},
+        {"Chartboost cache",
+         [](AdNetworks& n) { n.chartboost().CacheRewardedVideo("Main Menu"); },
+         {{"network", "Chartboost"},
+          {"kind", "rewarded"},
+          {"op", "cache"},
+          {"location", "Main Menu"}}},
+    };
+    for (const Case& c : cases) {
+        Make(nullptr);
+        c.call(*networks);
+        EXPECT_THAT(Ads(), ElementsAre(c.traced)) << c.name;
+    }
+}
+
+TEST_F(AdNetworksTest, ALoadedReportAnswersTheLatestWaitingLoad) {
+    const Ref<AdMobInterstitial> older = networks->admob().CreateInterstitial("u");
+    const Ref<AdMobInterstitial> newer = networks->admob().CreateInterstitial("u");
+    older->LoadAd({});
+    newer->LoadAd({});
+    Report("AdMob", AdKind::interstitial, "loaded");
+    EXPECT_TRUE(newer->IsLoaded());
+    EXPECT_FALSE(older->IsLoaded());
+    Report("AdMob", AdKind::interstitial, "loaded");
+    EXPECT_TRUE(older->IsLoaded());
+    trace.clear();
+    Report("AdMob", AdKind::interstitial, "loaded");
+    EXPECT_THAT(Ads(), ElementsAre(Json({{"network", "AdMob"},
+                                         {"kind", "interstitial"},
+                                         {"event", "loaded"},
+                                         {"ignored", true}})))
+        << "nothing waits for it";
+    newer->Show();
+    EXPECT_FALSE(newer->IsLoaded()) << "an interstitial is shown once";
+}
+
+TEST_F(AdNetworksTest, AutofillAnswersWaitingAndLaterLoadsInTheNextFrame) {
+    Ref<AdMobBannerView> banner =
+        networks->admob().CreateBanner("u", AdSize::Banner(), AdPosition::Bottom);
+    int loaded = 0;
+    banner->OnAdLoaded.AddListener([&loaded](AdMobBannerView&) { ++loaded; });
+    banner->LoadAd({});
+    networks->SetAutofill("AdMob", AdKind::banner, true);
+    Frame();  // switched on; the waiting load is answered in the frame after
+    EXPECT_EQ(loaded, 0);
+    Frame();
+    EXPECT_EQ(loaded, 1);
+    banner->LoadAd({});
+    EXPECT_EQ(loaded, 1) << "never within the call";
+    Frame();
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(networks->sandboxAdMob().WaitingLoads(AdKind::banner), 0u);
+    EXPECT_EQ(networks->sandboxAdMob().WaitingLoads(AdKind::interstitial), 0u);
+}
+
+TEST_F(AdNetworksTest, ReportsFromAnotherThreadAreDeliveredOnTheMainThreadNextFrame) {
+    Ref<AdMobRewardBasedVideo> video = networks->admob().RewardBasedVideo();
+    std::vector<std::thread::id> deliveredOn;
+    video->OnAdRewarded.AddListener([&deliveredOn](AdMobRewardBasedVideo&, const AdMobReward&) {
+        deliveredOn.push_back(std::this_thread::get_id());
+    });
+    std::thread sdk([this] {
+        for (int i = 0; i < 4; ++i) {
+            networks->Report("AdMob", SandboxReport{AdKind::rewarded, "reward", {}, {}});
+        }
+    });
+    sdk.join();
+    EXPECT_THAT(deliveredOn, IsEmpty());
+    Frame();
+    EXPECT_THAT(deliveredOn, ElementsAre(std::this_thread::get_id(), std::this_thread::get_id(),
+                                         std::this_thread::get_id(), std::this_thread::get_id()));
+}
+
+TEST_F(AdNetworksTest, FacebookReportsAfterAShowGoToTheAdShownAndDisposedAdsGoAtFrameEnd) {
+    FacebookAdsClient& facebook = networks->facebook();
+    Ref<FacebookRewardedVideoAd> shown = facebook.CreateRewardedVideo("fb");
+    int closedShown = 0;
+    int closedNewer = 0;
+    shown->RewardedVideoAdDidClose.AddListener([&closedShown] { ++closedShown; });
+    shown->LoadAd();
+    Report("Facebook", AdKind::rewarded, "loaded");
+    EXPECT_TRUE(shown->Show());
+    Ref<FacebookRewardedVideoAd> newer = facebook.CreateRewardedVideo("fb");
+    newer->RewardedVideoAdDidClose.AddListener([&closedNewer] { ++closedNewer; });
+    newer->LoadAd();
+    EXPECT_FALSE(newer->Show()) << "not loaded yet";
+    Report("Facebook", AdKind::rewarded, "closed");
+    EXPECT_EQ(closedShown, 1);
+    EXPECT_EQ(closedNewer, 0);
+    shown->Dispose();
+    EXPECT_TRUE(shown) << "still there until the frame ends";
+    Frame();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(networks->sandboxFacebook().LiveAds(AdKind::rewarded), 1u);
+}
+
+TEST_F(AdNetworksTest, AVideoAdsShowResultGoesToTheLastCallbackOfItsKind) {
+    VideoAdsClient& videoAds = networks->videoAds();
+    videoAds.Initialize("1", false);
+    EXPECT_FALSE(videoAds.IsReady("rewardedVideo"));
+    Report("VideoAds", AdKind::rewarded, "loaded");
+    EXPECT_TRUE(videoAds.IsReady("rewardedVideo"));
+    EXPECT_FALSE(videoAds.IsReady("video")) << "a placement of the other kind";
+    std::vector<ShowResult> first;
+    std::vector<ShowResult> second;
+    videoAds.Show(*videoAds.GetPlacementContent("rewardedVideo"),
+                  [&first](ShowResult r) { first.push_back(r); });
+    EXPECT_FALSE(videoAds.IsReady("rewardedVideo")) << "shown, and not refilled yet";
+    videoAds.Show({"rewardedVideo", true}, [&second](ShowResult r) { second.push_back(r); });
+    Report("VideoAds", AdKind::rewarded, "skipped");
+    Report("VideoAds", AdKind::interstitial, "finished");  // no interstitial show waits
+    EXPECT_THAT(first, IsEmpty());
+    EXPECT_THAT(second, ElementsAre(ShowResult::Skipped));
+    EXPECT_EQ(Ads().back()["ignored"], true);
+}
+
+TEST_F(AdNetworksTest, AnAdOnScreenStaysUntilAReportClosesIt) {
+    Ref<AdMobInterstitial> ad = networks->admob().CreateInterstitial("u");
+    ad->LoadAd({});
+    Report("AdMob", AdKind::interstitial, "loaded");
+    EXPECT_FALSE(networks->Showing());
+    ad->Show();
+    ASSERT_TRUE(networks->Showing());
+    EXPECT_EQ(networks->Showing()->network, "AdMob");
+    EXPECT_EQ(networks->Showing()->kind, AdKind::interstitial);
+    Report("Chartboost", AdKind::interstitial, "closed");
+    EXPECT_TRUE(networks->Showing()) << "another network's close";
+    Report("AdMob", AdKind::interstitial, "closed");
+    EXPECT_FALSE(networks->Showing());
+}
+
+TEST_F(AdNetworksTest, ChartboostCachesPerLocationAndAShowUsesTheCachedAd) {
+    ChartboostClient& chartboost = networks->chartboost();
+    chartboost.CacheInterstitial("Default");
+    chartboost.CacheInterstitial("Main Menu");
+    Report("Chartboost", AdKind::interstitial, "loaded", "Default");
+    EXPECT_TRUE(chartboost.HasInterstitial("Default"));
+    EXPECT_FALSE(chartboost.HasInterstitial("Main Menu"));
+    EXPECT_FALSE(chartboost.HasRewardedVideo("Default"));
+    chartboost.ShowInterstitial("Default");
+    EXPECT_FALSE(chartboost.HasInterstitial("Default"));
+}
+
+TEST_F(AdNetworksTest, AdColonyDeliversAnAdPerRequestAndReportsRewardsWithTheirFlag) {
+    AdColonyClient& adColony = networks->adColony();
+    std::vector<std::string> delivered;
+    std::vector<std::string> expiring;
+    std::vector<std::pair<std::string, bool>> rewards;
+    adColony.OnRequestInterstitial.AddListener(
+        [&delivered](Ref<AdColonyInterstitial> ad) { delivered.push_back(ad->ZoneId()); });
+    adColony.OnExpiring.AddListener(
+        [&expiring](Ref<AdColonyInterstitial> ad) { expiring.push_back(ad->ZoneId()); });
+    adColony.OnRewardGranted.AddListener(
+        [&rewards](const std::string& zone, bool success, const std::string&, std::int32_t) {
+            rewards.emplace_back(zone, success);
+        });
+    const AdColonyAdOptions options{false, false};
+    adColony.RequestInterstitialAd("vz-video", nullptr);
+    adColony.RequestInterstitialAd("vz-reward", &options);
+    Report("AdColony", AdKind::rewarded, "loaded");
+    Report("AdColony", AdKind::interstitial, "loaded");
+    Report("AdColony", AdKind::rewarded, "expiring");
+    Report("AdColony", AdKind::rewarded, "reward", {}, {{"success", false}});
+    Report("AdColony", AdKind::rewarded, "reward", "vz-other");
+    EXPECT_THAT(delivered, ElementsAre("vz-reward", "vz-video"));
+    EXPECT_THAT(expiring, ElementsAre("vz-reward"));
+    EXPECT_THAT(rewards, ElementsAre(std::pair<std::string, bool>{"vz-reward", false},
+                                     std::pair<std::string, bool>{"vz-other", true}));
+}
+
+TEST_F(AdNetworksTest, SimulatedLoadsAnswerAfterTheirLatencyAsTheFillRateSays) {
+    struct Case {
+        double fillRate;
+        bool loaded;
+    };
+    for (const Case c : {Case{1.0, true}, Case{0.0, false}}) {
+        const Json config = {
+            {"simulate", true},
+            {"AdMob",
+             {{"fillRate", c.fillRate}, {"latency", 0.5}, {"failure", "Sandbox says no"}}}};
+        Make(&config);
+        Ref<AdMobBannerView> banner =
+            networks->admob().CreateBanner("u", AdSize::Banner(), AdPosition::Bottom);
+        std::vector<std::string> answers;
+        banner->OnAdLoaded.AddListener(
+            [&answers](AdMobBannerView&) { answers.push_back("loaded"); });
+        banner->OnAdFailedToLoad.AddListener(
+            [&answers](AdMobBannerView&, const std::string& error) { answers.push_back(error); });
+        banner->LoadAd({});
+        for (int frame = 0; frame < 29; ++frame) {  // to 29/60 s
+            Frame();
+        }
+        EXPECT_THAT(answers, IsEmpty()) << "before its latency";
+        Frame();  // 30/60 s: the latency is over
+        Frame();
+        EXPECT_THAT(answers, ElementsAre(c.loaded ? "loaded" : "Sandbox says no"));
+    }
+}
+
+}  // namespace
+}  // namespace trainsim::adnetworks_test

@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""Writes the game's generated content under assets/: the scenery textures and materials, the
+train templates, the driving panel, the gameplay screen, the message popup and the ten levels.
+
+The tables at the top are what a designer tunes; run `python3 tools/make_content.py` after a
+change and commit the output. Track objects are placed by distance along the level's rail with
+RailMarker, so the routes can change without moving anything by hand."""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from format_json import render  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
+
+# ----- the ten levels
+# route: (length in metres, turn in degrees; + is left); stations: distances of the stops.
+LEVELS = [
+    dict(limit=100, time=0, stations=[700], route=[(500, 0), (300, 18), (500, 0), (250, -15), (200, 0)],
+         objective="Drive to the station and stop at the platform until the bar fills, then run on to the finish. Keep under 100 km/h."),
+    dict(limit=95, time=0, stations=[900], route=[(600, 0), (350, -25), (450, 0), (300, 20), (400, 0)],
+         objective="Stop at the station until the bar fills, then bring the train to the finish. Keep under 95 km/h.",
+         secondary=["The line curves ahead: ease off the throttle before the bend."], relay=550),
+    dict(limit=90, time=0, stations=[1100], route=[(500, 0), (400, 30), (600, 0), (350, -30), (400, 0), (250, 15), (500, 0)],
+         objective="One stop on the way: wait at the platform until the bar fills, then reach the finish. Keep under 90 km/h."),
+    dict(limit=85, time=0, stations=[900, 2000], route=[(600, 0), (400, -30), (500, 0), (400, 35), (600, 0), (300, -20), (700, 0)],
+         objective="Serve both stations, stopping until each bar fills, then reach the finish. Keep under 85 km/h.",
+         cutscene=4.0),
+    dict(limit=80, time=0, stations=[1000, 2300], route=[(700, 0), (450, 35), (600, 0), (400, -40), (700, 0), (350, 25), (800, 0)],
+         objective="Two stops today: wait at each platform until the bar fills, then reach the finish. Keep under 80 km/h."),
+    dict(limit=75, time=0, stations=[1200, 2600], route=[(600, 0), (450, -40), (700, 0), (450, 45), (700, 0), (400, -30), (600, 0), (500, 0)],
+         objective="Serve both stations and reach the finish. The limit is 75 km/h: watch the curves.",
+         secondary=["Second station ahead: start braking early."], relay=1800),
+    dict(limit=70, time=0, stations=[1100, 2700], route=[(700, 0), (500, 45), (600, 0), (450, -50), (800, 0), (400, 35), (600, 0), (450, -25), (400, 0)],
+         objective="Two stations on a winding line. Stop at each until the bar fills, then reach the finish. Keep under 70 km/h."),
+    dict(limit=65, time=0, stations=[1000, 2300, 3600], route=[(600, 0), (500, -50), (600, 0), (450, 50), (700, 0), (500, -45), (600, 0), (400, 40), (650, 0)],
+         objective="Three stations before the finish. Stop at each until the bar fills. Keep under 65 km/h."),
+    dict(limit=60, time=0, stations=[1200, 2700, 4000], route=[(700, 0), (500, 55), (700, 0), (500, -55), (700, 0), (450, 45), (700, 0), (450, -40), (800, 0)],
+         objective="A long run with three stops. Stop at each platform until the bar fills, then reach the finish. Keep under 60 km/h."),
+    dict(limit=55, time=0, stations=[1300, 3000, 4500], route=[(800, 0), (500, -60), (700, 0), (550, 60), (800, 0), (500, -50), (700, 0), (450, 45), (1000, 0)],
+         objective="The final line: three stations and tight curves. Stop at each until the bar fills. Keep under 55 km/h."),
+]
+
+# Seconds allotted per level: the autopilot's time over 0.67, so that it finishes with about a
+# third left (the tests hold it between 20 % and 45 %).
+TIMES = [125, 145, 205, 260, 310, 355, 415, 460, 540, 640]
+
+# Coins paid for completing each level (a quarter of it for a failure), and for a video.
+REWARDS = [100, 120, 150, 180, 220, 260, 300, 350, 400, 500]
+VIDEO_REWARD = 150
+
+TRAINS = [
+    dict(name="Regional", top=120, unit="kph", body="#2f6fb3", wagons=2, price=0),
+    dict(name="Express", top=160, unit="kph", body="#c23b30", wagons=3, price=600),
+    dict(name="Freight", top=100, unit="mph", body="#3d7a3a", wagons=3, price=1200),
+    dict(name="Mountain", top=90, unit="kph", body="#d59a2c", wagons=1, price=2000),
+]
+
+THEMES = {
+    "Palms": ("GreenPalms", "#2e8b3a", "#1f5f28", "WhitePalms", "#e8eef2", "#c9d4dc"),
+    "Terrain": ("GreenSurface", "#5f9e3f", "#4b7f31", "SnowSurface", "#f2f5f8", "#dbe3ea"),
+    "Mountains": ("GreenMountains", "#6b7f5a", "#4f5f43", "SnowMountains", "#ffffff", "#b9c3cc"),
+    "Rocks": ("GreenRocks", "#7d7768", "#5e594d", "SnowRocks", "#d8dde2", "#aab3bb"),
+}
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(render(data) + "\n")
+
+
+def full_rect():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def rect(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def text(name, value, r, size=40, color="#ffffffff", align="MiddleCenter", active=True):
+    o = {"name": name, "rect": r,
+         "components": [{"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def button(name, label, r, color="#2f7dd1ff", calls=None, size=40):
+    b = {"type": "Button"}
+    if calls:
+        b["onClick"] = calls
+    return {"name": name, "rect": r, "components": [{"type": "Image", "color": color}, b],
+            "children": [text("Label", label, full_rect(), size)]}
+
+
+def mesh(name, shape, material=None, color=None, position=(0, 0, 0), scale=(1, 1, 1), rotation=None,
+         active=True, extra=None):
+    r = {"type": "MeshRenderer", "mesh": shape}
+    if material:
+        r["material"] = "$materials/" + material
+    if color:
+        r["color"] = color
+    t = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        t["rotation"] = list(rotation)
+    o = {"name": name, "transform": t, "components": [r] + (extra or [])}
+    if not active:
+        o["active"] = False
+    return o
+
+
+# ----- scenery look
+
+def scenery_assets():
+    for material, (green, g1, g2, snow, s1, s2) in THEMES.items():
+        write(f"textures/{green}.json", {"pattern": "noise", "base": g1, "accent": g2, "scale": 4, "seed": 3})
+        write(f"textures/{snow}.json", {"pattern": "noise", "base": s1, "accent": s2, "scale": 4, "seed": 5})
+        write(f"materials/{material}.json", {"color": "#ffffff", "mainTexture": f"$textures/{green}"})
+    write("textures/Concrete.json", {"pattern": "noise", "base": "#9a9a96", "accent": "#85857f", "scale": 2, "seed": 9})
+    write("materials/Platform.json", {"color": "#ffffff", "mainTexture": "$textures/Concrete"})
+
+
+# ----- trains
+
+def train(t):
+    wagons = []
+    children = [
+        mesh("Body", "Box", color=t["body"], position=(0, 2.2, 0), scale=(3, 3.4, 15)),
+        mesh("Cab", "Box", color="#20262e", position=(0, 3.2, 6.6), scale=(2.8, 1.2, 1.6)),
+        mesh("Headlight Left", "Sphere", color="#fff6c8", position=(-0.9, 1.4, 7.55), scale=(0.4, 0.4, 0.2), active=False),
+        mesh("Headlight Right", "Sphere", color="#fff6c8", position=(0.9, 1.4, 7.55), scale=(0.4, 0.4, 0.2), active=False),
+        {"name": "Horn", "components": [{"type": "AudioSource", "clip": "$audio/TrainHorn", "volume": 0.8}]},
+    ]
+    for i in range(t["wagons"]):
+        wagons.append(f"@Wagon {i + 1}")
+        children.append({
+            "name": f"Wagon {i + 1}", "tag": "Wagon",
+            "transform": {"position": [0, 0, -16.5 * (i + 1)]},
+            "components": [{"type": "BoxCollider", "isTrigger": False, "center": [0, 2, 0], "size": [3, 4, 15]}],
+            "children": [mesh("Body", "Box", color="#8b9199", position=(0, 2.1, 0), scale=(2.9, 3.2, 14.6))]})
+    return {
+        "name": t["name"], "tag": "Train",
+        "components": [
+            {"type": "BoxCollider", "isTrigger": False, "center": [0, 2, 0], "size": [3, 4, 15]},
+            {"type": "TrainController", "topSpeed": t["top"], "lights": ["@Headlight Left", "@Headlight Right"],
+             "hornSource": "@Horn:AudioSource", "wagons": wagons, "wagonGap": 16.5},
+            {"type": "TrainSpeedMonitor", "speedUnit": t["unit"]},
+        ],
+        "children": children,
+    }
+
+
+# ----- the driving panel
+
+def panel():
+    demo = {"type": "DemoUI_v3", "maxSpeedSlider": "@Throttle:Slider", "accelerationSlider": "@Acceleration:Slider",
+            "brakeSlider": "@Brake:Slider", "SpeedWarning": "@Speed Warning:Image"}
+
+    def slider(name, label, x, lo, hi, value):
+        return {"name": name, "rect": rect(x, -90, 420, 60, anchor=(0.5, 1)),
+                "components": [{"type": "Image", "color": "#00000088"},
+                               {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value}],
+                "children": [text("Caption", label, rect(0, -60, 420, 50), 32)]}
+
+    return {
+        "name": "GpButtons", "rect": full_rect(),
+        "components": [{"type": "Canvas", "sortingOrder": 20}, demo],
+        "children": [
+            # The speed label is the panel's first text: the train's readout writes there.
+            text("Speed", "0 KPH", rect(0, 60, 500, 90, anchor=(0.5, 0)), 72),
+            {"name": "Speed Warning", "active": False, "rect": rect(0, 150, 700, 70, anchor=(0.5, 0)),
+             "components": [{"type": "Image", "color": "#e0262bff", "raycastTarget": False}],
+             "children": [text("Label", "SPEED LIMIT!", full_rect(), 48)]},
+            slider("Throttle", "Throttle", -520, 0, 160, 0),
+            slider("Acceleration", "Acceleration", 0, 0, 10, 5),
+            slider("Brake", "Brake", 520, 0, 1, 0),
+            button("Lights", "Lights", rect(-100, 120, 160, 90, anchor=(1, 0.5)), "#3b4a5cff",
+                   [{"target": "@", "call": "DemoUI_v3.ToggleLights"}]),
+            button("Horn", "Horn", rect(-100, 240, 160, 90, anchor=(1, 0.5)), "#3b4a5cff",
+                   [{"target": "@", "call": "DemoUI_v3.Honk"}]),
+        ],
+    }
+
+
+# ----- the gameplay screen (the result and pause screens are filled in by their own module)
+
+def result_screen(name, title, handler, buttons, counts=True):
+    """A result or pause screen: a shade over the level and a panel that pops in, with its
+    labels and buttons; the handler's references point into it."""
+    panel_children = [text("Title", title, rect(0, -230, 900, 120), 84, "#1d3b53ff")]
+    if counts:
+        panel_children += [
+            text("Coins", "coins earned:\t\t0", rect(0, -90, 700, 70), 44, "#1d3b53ff", "MiddleLeft"),
+            text("Total", "total coins:\t\t\t0", rect(0, -10, 700, 70), 44, "#1d3b53ff", "MiddleLeft"),
+        ]
+        handler["CoinsEarned"] = f"@{name}/Panel/Coins:Text"
+        handler["TotalCoinEarned"] = f"@{name}/Panel/Total:Text"
+    width = 300
+    left = -(len(buttons) - 1) * (width + 40) / 2
+    for k, (field, label, color) in enumerate(buttons):
+        button_name = field[:-3]
+        panel_children.append(button(button_name, label, rect(left + k * (width + 40), 190, width, 110), color))
+        handler[field] = f"@{name}/Panel/{button_name}:Button"
+    handler["DialougRef"] = f"@{name}/Panel"
+    handler["ScaleSpeed"] = 0.3
+    return {"name": name, "active": False, "rect": full_rect(),
+            "components": [{"type": "Image", "color": "#00000099"}, handler],
+            "children": [{"name": "Panel", "rect": rect(0, 0, 1200, 640),
+                          "components": [{"type": "Image", "color": "#f4f1e8ff"}],
+                          "children": panel_children}]}
+
+
+def gameplay_canvas():
+    complete = result_screen("LevelCompleteMenu", "Level Complete", {"type": "LevelCompleteMenuUIHandler"},
+                             [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff"),
+                              ("NextBtn", "Next", "#2f9d4fff")])
+    failed = result_screen("LevelFailMenu", "Level Failed", {"type": "LevelFailMenuUIHandler"},
+                           [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff")])
+    paused = result_screen("PauseMenu", "Paused", {"type": "PauseMenuUIHandler"},
+                           [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff"),
+                            ("ResumeBtn", "Resume", "#2f9d4fff")], counts=False)
+    handler = {"type": "GameplayHandler", "PauseBtn": "@Hud/Pause:Button", "PauseMenu": "@PauseMenu",
+               "LevelFailMenu": "@LevelFailMenu", "LevelCompleteMenu": "@LevelCompleteMenu",
+               "Levels": [f"$levels/Level{i + 1}" for i in range(len(LEVELS))],
+               "ParkingImage": "@Hud/Parking:Image", "timerText": "@Hud/Timer:Text",
+               "SpeedLimiterText": "@Hud/SpeedLimit:Text"}
+    return {
+        "name": "GameplayCanvas", "rect": full_rect(),
+        "components": [{"type": "Canvas", "sortingOrder": 10}, handler],
+        "children": [
+            {"name": "Hud", "rect": full_rect(), "children": [
+                button("Pause", "II", rect(90, 80, 120, 120, anchor=(0, 0)), "#00000088", size=56),
+                text("Timer", "", rect(-330, 60, 600, 70, anchor=(1, 0)), 48, align="MiddleRight"),
+                text("SpeedLimit", "", rect(-330, 130, 600, 60, anchor=(1, 0)), 40, align="MiddleRight"),
+                {"name": "Parking", "active": False, "rect": rect(0, -200, 700, 40, anchor=(0.5, 1)),
+                 "components": [{"type": "Image", "color": "#37c45aff", "imageType": "Filled",
+                                 "fillMethod": "Horizontal", "fillAmount": 0}]},
+            ]},
+            complete,
+            failed,
+            paused,
+        ],
+    }
+
+
+def main_menu():
+    """The main-menu canvas: the main menu and its four sub-screens as siblings, and the
+    background; only "Main Menu" and "Bg" are shown at first."""
+    def screen(name, title, components, children, active=False):
+        o = {"name": name, "rect": full_rect(), "components": components,
+             "children": [text("Title", title, rect(0, -420, 1200, 120), 80)] + children}
+        if not active:
+            o["active"] = False
+        return o
+
+    menu = screen("Main Menu", "Train Sim", [{
+        "type": "MainMenuUIHandler", "PlayBtn": "@Main Menu/Play:Button", "RateUsBtn": "@Main Menu/Rate Us:Button",
+        "MoreAppsBtn": "@Main Menu/More Games:Button", "ShopBtn": "@Main Menu/Shop:Button",
+        "CharacterSelectionBtn": "@Main Menu/Trains:Button", "SettingsBtn": "@Main Menu/Settings:Button"}], [
+        button("Play", "Play", rect(0, -40, 520, 140), "#2f9d4fff", size=56),
+        button("Trains", "Trains", rect(0, 130, 520, 110), "#8a5cc2ff"),
+        button("Shop", "Shop", rect(-290, 280, 260, 110), "#d18a2fff"),
+        button("Settings", "Settings", rect(290, 280, 260, 110), "#666c75ff"),
+        button("Rate Us", "Rate Us", rect(-760, 440, 260, 90), "#2f7dd1ff", size=34),
+        button("More Games", "More Games", rect(760, 440, 260, 90), "#2f7dd1ff", size=34),
+    ], active=True)
+    level_buttons = []
+    for i in range(len(LEVELS)):
+        col, row = i % 5, i // 5
+        b = button(f"Level {i + 1}", str(i + 1), rect(-480 + col * 240, -80 + row * 240, 200, 200), "#3a9c4fff",
+                   [{"target": "@Level Selection", "call": "LevelSelectionUIHandler.PlayLevel", "args": [i]}], size=64)
+        # Laid out locked: grey until the stored progress enables it.
+        b["components"][1]["interactable"] = False
+        level_buttons.append(b)
+    levels = screen("Level Selection", "Select Level", [{
+        "type": "LevelSelectionUIHandler", "BackBtn": "@Level Selection/Back:Button",
+        "RewardedBtn": "@Level Selection/Unlock:Button",
+        "Levels": [f"@Level Selection/Levels/Level {i + 1}:Button" for i in range(len(LEVELS))]}], [
+        {"name": "Levels", "rect": full_rect(), "children": level_buttons},
+        button("Unlock", "Watch a video: unlock a level", rect(0, 400, 700, 100), "#c2892fff", size=36),
+        button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
+    ])
+
+    def simple(name, title):
+        return screen(name, title, [], [button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff")])
+
+    return {"name": "MainMenuCanvas", "rect": full_rect(), "components": [{"type": "Canvas", "sortingOrder": 0}],
+            "children": [
+                {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}]},
+                menu, levels, simple("Character Selection", "Select Train"), simple("Shop", "Shop"),
+                simple("Settings", "Settings")]}
+
+
+def popup():
+    return {
+        "name": "Dialoug Popup", "rect": full_rect(),
+        "components": [{"type": "Canvas", "sortingOrder": 500},
+                       {"type": "DialougPopupHandler", "DialougRef": "@Panel", "HeadingText": "@Panel/Heading:Text",
+                        "MessageText": "@Panel/Message:Text", "OkBtn": "@Panel/Ok:Button", "ScaleSpeed": 0.3}],
+        "children": [
+            {"name": "Shade", "rect": full_rect(), "components": [{"type": "Image", "color": "#00000080"}]},
+            {"name": "Panel", "rect": rect(0, 0, 1100, 620), "components": [{"type": "Image", "color": "#f4f1e8ff"}],
+             "children": [
+                 text("Heading", "", rect(0, -230, 1000, 90), 64, "#1d3b53ff"),
+                 text("Message", "", rect(0, -20, 980, 280), 40, "#1d3b53ff"),
+                 button("Ok", "OK", rect(0, 220, 300, 110), "#2f9d4fff"),
+             ]},
+        ],
+    }
+
+
+# ----- levels
+
+def marker(distance, lateral=0.0, height=0.0):
+    return {"type": "RailMarker", "track": "@Track:RailTrack", "distance": distance, "offset": [lateral, height, 0]}
+
+
+def placed(name, distance, lateral=0.0, height=0.0, children=None, components=None, active=True, tag=None):
+    o = {"name": name, "components": [marker(distance, lateral, height)] + (components or [])}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def trigger(size):
+    return {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": list(size)}
+
+
+def station(distance, path):
+    """A stop: platform, stop volume, the guard beyond it and two red and two green signals;
+    `path` is where the station's group sits in the level, for its references."""
+    def lamp(name, at, color, active=True):
+        return placed(name, at, 4, 0, [mesh("Lamp", "Sphere", color=color, position=(0, 5, 0), scale=(0.8, 0.8, 0.8))],
+                      active=active)
+
+    stop = placed("Stop", distance, components=[
+        trigger((8, 6, 25)),
+        {"type": "StationDropPoint", "NextStations": f"@{path}/Next",
+         "GreenLight1": f"@{path}/Green 1", "GreenLight2": f"@{path}/Green 2",
+         "RedLight1": f"@{path}/Red 1", "RedLight2": f"@{path}/Red 2",
+         "Station1FailCube": f"@{path}/Guard"}])
+    return [
+        placed("Platform", distance, 6.5, 0, [mesh("Deck", "Box", "Platform", position=(0, 0.6, 0), scale=(5, 1.2, 60))]),
+        stop,
+        # Past the platform: entered before the stop is served, it fails the level.
+        placed("Guard", distance + 32, components=[trigger((8, 6, 6)), {"type": "LevelFailCube"}]),
+        lamp("Red 1", distance + 14, "#e0262b"),
+        lamp("Red 2", distance - 14, "#e0262b"),
+        lamp("Green 1", distance + 14, "#2fd15a", active=False),
+        lamp("Green 2", distance - 14, "#2fd15a", active=False),
+    ]
+
+
+def route_part(stations, n, finish, prefix=""):
+    """Station n and, inside its Next group, the rest of the route: each part appears only once
+    the stop before it has been served."""
+    if n == len(stations):
+        return {"name": "Finish", "children": [
+            placed("Finish Line", finish, components=[trigger((8, 6, 25)), {"type": "LevelCompleteScript"}]),
+            placed("Finish Board", finish + 14, -5, 0,
+                   [mesh("Board", "Box", color="#f2f2f2", position=(0, 4, 0), scale=(0.3, 2, 4))]),
+        ]}
+    name = f"Station {n + 1}"
+    path = prefix + name
+    rest = route_part(stations, n + 1, finish, path + "/Next/")
+    return {"name": name, "children": station(stations[n], path) + [{"name": "Next", "active": False, "children": [rest]}]}
+
+
+def scenery(length):
+    objects = [mesh("Ground", "Plane", "Terrain", position=(0, -0.05, 0), scale=(4000, 1, 4000))]
+    d, k = 60, 0
+    while d < length - 40:
+        side = 1 if k % 2 == 0 else -1
+        objects.append(placed(f"Palm {k + 1}", d, side * (16 + (k * 7) % 11), 0, [
+            mesh("Trunk", "Cylinder", "Palms", position=(0, 3, 0), scale=(0.6, 6, 0.6)),
+            mesh("Crown", "Sphere", "Palms", position=(0, 6.8, 0), scale=(4.5, 2.4, 4.5))]))
+        if k % 3 == 0:
+            objects.append(placed(f"Rock {k // 3 + 1}", d + 30, -side * (12 + k % 5), 0,
+                                  [mesh("Stone", "Sphere", "Rocks", position=(0, 0.8, 0), scale=(3, 1.8, 2.4))]))
+        if k % 6 == 0:
+            objects.append(placed(f"Mountain {k // 6 + 1}", d + 80, side * (320 + (k * 37) % 200), 0,
+                                  [mesh("Peak", "Cone", "Mountains", position=(0, 90, 0), scale=(260, 180, 260))]))
+        d += 110
+        k += 1
+    return objects
+
+
+def level(i, spec):
+    length = sum(seg[0] for seg in spec["route"])
+    manager = {"type": "LevelManager", "PrimaryObjectives": spec["objective"],
+               "SecondaryObjectives": spec.get("secondary", []),
+               "ContainsCutScene": "cutscene" in spec, "CutSceneDelay": spec.get("cutscene", 0.0),
+               "PlayerSpawnPoint": "@Spawn Point", "timeAloted": TIMES[i] or 600,
+               "timerScript": "@Timer:TimerScript", "SpeedLimitAllocated": spec["limit"]}
+    children = [
+        {"name": "Track", "components": [{"type": "RailTrack", "segments": [{"length": l, "turn": t} for l, t in spec["route"]]}]},
+        placed("Spawn Point", 20),
+        {"name": "Timer", "active": False, "components": [{"type": "TimerScript"}]},
+    ]
+    if "cutscene" in spec:
+        manager["OnCutSceneEndEvent"] = [{"target": "@Welcome Banner", "call": "GameObject.SetActive", "args": [False]}]
+        children.append(placed("Welcome Banner", 60, 0, 0, [mesh("Banner", "Box", color="#f0c419", position=(0, 9, 0), scale=(14, 2.5, 0.4))]))
+    if "relay" in spec:
+        children.append(placed("Objective Relay", spec["relay"], components=[
+            trigger((10, 6, 10)),
+            {"type": "GenericTriggerHandler", "withTag": True, "CollisionTag": "Train",
+             "onTriggerEnter": [{"target": "@", "call": "LevelManager.ShowSecondaryObjectives", "args": [0]}]}]))
+    children.append(route_part(spec["stations"], 0, length - 150))
+    # The end of the line: running past the finish fails the level.
+    children.append(placed("End Of Line", length - 15, components=[trigger((8, 6, 10)), {"type": "LevelFailCube"}]))
+    children.append({"name": "Scenery", "children": scenery(length)})
+    return {"name": f"Level {i + 1}", "components": [manager], "children": children}
+
+
+def game_scene():
+    """The game scene's wallet takes its tables from here; the rest of the scene is kept."""
+    path = os.path.join(ROOT, "scenes", "game.json")
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    wallet = {"type": "StoreManager", "RewardPerLevel": REWARDS,
+              "CostOfProduct": [t["price"] for t in TRAINS], "VideoReward": VIDEO_REWARD}
+    objects = [o for o in scene["objects"] if o["name"] != "StoreManager"]
+    # Before the menu host: the menu's coin labels read the wallet as soon as it is shown.
+    at = next(i for i, o in enumerate(objects) if o["name"] == "MenuHandler")
+    objects.insert(at, {"name": "StoreManager", "components": [wallet]})
+    scene["objects"] = objects
+    write("scenes/game.json", scene)
+
+
+def main():
+    scenery_assets()
+    game_scene()
+    for t in TRAINS:
+        write(f"trains/{t['name']}.json", train(t))
+    write("templates/MainMenuCanvas.json", main_menu())
+    write("templates/GpButtons.json", panel())
+    write("templates/GameplayCanvas.json", gameplay_canvas())
+    write("resources/Dialoug Popup.json", popup())
+    for i, spec in enumerate(LEVELS):
+        write(f"levels/Level{i + 1}.json", level(i, spec))
+
+
+if __name__ == "__main__":
+    main()
