@@ -15,7 +15,7 @@ namespace {
 // Which placement the game asked for, whatever the networks then do; the game-flow tests and
 // scenarios read these lines.
 void NotePlacement(Runtime& runtime, const char* call) {
-    runtime.trace().Emit("stand-in", {{"call", call}});
+    runtime.trace().Emit("placement", {{"call", call}});
 }
 }  // namespace
 

@@ -30,6 +30,18 @@ function(trainsim_shared_pch)
     <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>)
 endfunction()
 
+# The same for the tests, with GoogleTest on top: every test file includes it.
+function(trainsim_test_pch)
+  add_library(trainsim_test_pch OBJECT ${TRAINSIM_ROOT}/cmake/pch.cpp)
+  target_link_libraries(trainsim_test_pch PRIVATE nlohmann_json::nlohmann_json glm::glm GTest::gtest
+                                                  GTest::gmock)
+  target_compile_definitions(trainsim_test_pch PRIVATE TRAINSIM_ASSETS_DIR="${TRAINSIM_ASSETS_DIR}")
+  trainsim_target_defaults(trainsim_test_pch)
+  target_precompile_headers(trainsim_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
+    <algorithm> <filesystem> <functional> <map> <memory> <string> <unordered_map> <vector>)
+endfunction()
+
 function(trainsim_use_pch target)
   if(TARGET trainsim_pch)
     target_precompile_headers(${target} REUSE_FROM trainsim_pch)
@@ -54,6 +66,10 @@ function(trainsim_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TRAINSIM_ASSETS_DIR="${TRAINSIM_ASSETS_DIR}")
   trainsim_target_defaults(${name})
-  trainsim_use_pch(${name})
+  if(TARGET trainsim_test_pch)
+    target_precompile_headers(${name} REUSE_FROM trainsim_test_pch)
+  else()
+    trainsim_use_pch(${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,3 +1,4 @@
+// The ads test fixture: its assets folder, platform, manager and what the trace and log saw.
 #include "tests/ads/AdsTestKit.h"
 
 #include <unistd.h>

@@ -29,7 +29,8 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    int Run(const std::string& scenario) {
+    int Run(const std::string& scenario,
+            const std::filesystem::path& assets = TRAINSIM_ASSETS_DIR) {
         const std::filesystem::path file = root / "scenario.json";
         std::ofstream(file) << scenario;
         automation::HeadlessSetup setup;
@@ -43,7 +44,7 @@ protected:
         err.str({});
         return automation::RunHeadless(
             {"--scenario", file.string(), "--trace", (root / "trace.jsonl").string(), "--data-dir",
-             (root / "data").string()},
+             (root / "data").string(), "--assets", assets.string()},
             setup, out, err);
     }
 
@@ -71,6 +72,17 @@ TEST_F(ShippedGame, TheFirstStartAsksForConsentAndTheAnswerIsKept) {
     ]})");
     EXPECT_EQ(second, 1);
     EXPECT_THAT(err.str(), HasSubstr("no native dialog is open"));
+}
+
+TEST_F(ShippedGame, ABrokenAdsConfigurationStopsTheStartWithWhereAndWhy) {
+    const std::filesystem::path assets = root / "assets";
+    std::filesystem::copy(TRAINSIM_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(assets / "ads.json"));
+    config["LevelOver"]["FirstPriority"] = "Admobb";
+    std::ofstream(assets / "ads.json") << config.dump(2);
+    EXPECT_EQ(Run(R"({"steps": [{"frames": 1}]})", assets), 1);
+    EXPECT_THAT(err.str(), HasSubstr("ads.json: at /LevelOver/FirstPriority: unknown value "
+                                     "\"Admobb\""));
 }
 
 }  // namespace

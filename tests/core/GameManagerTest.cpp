@@ -18,7 +18,7 @@ protected:
 
     std::vector<std::string> AdCalls() const {
         std::vector<std::string> calls;
-        for (const Json& event : Traced("stand-in")) {
+        for (const Json& event : Traced("placement")) {
             calls.push_back(event.at("call").get<std::string>());
         }
         return calls;

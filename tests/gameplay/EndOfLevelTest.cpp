@@ -13,7 +13,7 @@ class EndOfLevelTest : public LevelTest {
 protected:
     std::vector<Json> Analytics() const { return Traced("analytics"); }
     std::vector<Json> AdRequests(const std::string& call) const {
-        return Matching(Traced("stand-in"), {{"call", call}});
+        return Matching(Traced("placement"), {{"call", call}});
     }
 };
 

@@ -29,7 +29,7 @@ protected:
         return *gameplay().PauseMenu->GetComponent<PauseMenuUIHandler>();
     }
     // Frames until `screen` has shrunk away (and, on the way home, gone with its screen).
-    void UntilGone(const Ref<GameObject>& screen) {
+    void UntilGone(Ref<GameObject> screen) {
         ASSERT_TRUE(RunUntil([&screen] { return !screen || !screen->activeSelf(); }, 2.0));
     }
     std::size_t Overlays() const {
