@@ -8,7 +8,7 @@
 #include "core/SoundManager.h"
 #include "gameplay/GameplayHandler.h"
 #include "platform/tween/Tweens.h"
-#include "screens/LevelTeardown.h"
+#include "screens/ScreenParts.h"
 #include "screens/StoreManager.h"
 
 namespace trainsim {
@@ -42,9 +42,9 @@ void LevelCompleteMenuUIHandler::AttachButtons() {
 }
 
 Routine LevelCompleteMenuUIHandler::ScrollNow() {
-    ScaleTo(*DialougRef, 1.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
-    StartRoutine(ShowScore());
+    return PopIn(DialougRef, ScaleSpeed, [self = Ref<LevelCompleteMenuUIHandler>(this)] {
+        self->StartRoutine(self->ShowScore());
+    });
 }
 
 Routine LevelCompleteMenuUIHandler::ShowScore() {
@@ -54,21 +54,11 @@ Routine LevelCompleteMenuUIHandler::ShowScore() {
 }
 
 Routine LevelCompleteMenuUIHandler::UnScrollNow() {
-    ScaleTo(*DialougRef, 0.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
-    gameObject().SetActive(false);
-}
-
-bool LevelCompleteMenuUIHandler::TakeChoice() {
-    if (choosing_) {
-        return false;
-    }
-    choosing_ = true;
-    return true;
+    return ShrinkAway(DialougRef, Ref<GameObject>(gameObject()), ScaleSpeed);
 }
 
 void LevelCompleteMenuUIHandler::Next() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     SoundManager::soundManager->PlayButtonSound();
@@ -78,7 +68,7 @@ void LevelCompleteMenuUIHandler::Next() {
 }
 
 void LevelCompleteMenuUIHandler::Restart() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     SoundManager::soundManager->PlayButtonSound();
@@ -88,7 +78,7 @@ void LevelCompleteMenuUIHandler::Restart() {
 }
 
 void LevelCompleteMenuUIHandler::Home() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     HideTrain();
@@ -101,7 +91,7 @@ void LevelCompleteMenuUIHandler::Home() {
 
 void LevelCompleteMenuUIHandler::OnDisable() {
     // Examined in this order; a deactivation no button caused finds nothing set.
-    choosing_ = false;
+    choice_.Release();
     if (isRestart) {
         isRestart = false;
         TearDownLevel(runtime());

@@ -7,6 +7,7 @@
 #include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/ScreenParts.h"
 
 namespace trainsim {
 
@@ -36,11 +37,9 @@ private:
     void Next();
     void Restart();
     void Home();
-    // A choice is under way until the screen has gone: a second press is not taken.
-    bool TakeChoice();
     void AttachButtons();
 
-    bool choosing_ = false;
+    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
     bool attached_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "core/SoundManager.h"
 #include "gameplay/GameplayHandler.h"
 #include "platform/tween/Tweens.h"
-#include "screens/LevelTeardown.h"
+#include "screens/ScreenParts.h"
 #include "screens/StoreManager.h"
 
 namespace trainsim {
@@ -33,9 +33,9 @@ void LevelFailMenuUIHandler::OnEnable() {
 }
 
 Routine LevelFailMenuUIHandler::ScrollNow() {
-    ScaleTo(*DialougRef, 1.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
-    StartRoutine(ShowScore());
+    return PopIn(DialougRef, ScaleSpeed, [self = Ref<LevelFailMenuUIHandler>(this)] {
+        self->StartRoutine(self->ShowScore());
+    });
 }
 
 Routine LevelFailMenuUIHandler::ShowScore() {
@@ -43,21 +43,11 @@ Routine LevelFailMenuUIHandler::ShowScore() {
 }
 
 Routine LevelFailMenuUIHandler::UnScrollNow() {
-    ScaleTo(*DialougRef, 0.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
-    gameObject().SetActive(false);
-}
-
-bool LevelFailMenuUIHandler::TakeChoice() {
-    if (choosing_) {
-        return false;
-    }
-    choosing_ = true;
-    return true;
+    return ShrinkAway(DialougRef, Ref<GameObject>(gameObject()), ScaleSpeed);
 }
 
 void LevelFailMenuUIHandler::Restart() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     HideTrain();
@@ -68,7 +58,7 @@ void LevelFailMenuUIHandler::Restart() {
 }
 
 void LevelFailMenuUIHandler::Home() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     HideTrain();
@@ -80,7 +70,7 @@ void LevelFailMenuUIHandler::Home() {
 }
 
 void LevelFailMenuUIHandler::OnDisable() {
-    choosing_ = false;
+    choice_.Release();
     if (isRestart) {
         isRestart = false;
         // The overlay before the level goes on a restart, after it on the way home.

@@ -7,6 +7,7 @@
 #include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/ScreenParts.h"
 
 namespace trainsim {
 
@@ -36,9 +37,8 @@ public:
 private:
     void Restart();
     void Home();
-    bool TakeChoice();
 
-    bool choosing_ = false;
+    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
     bool attached_ = false;
 };
 

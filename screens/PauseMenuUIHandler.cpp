@@ -7,7 +7,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/TimerScript.h"
 #include "platform/tween/Tweens.h"
-#include "screens/LevelTeardown.h"
+#include "screens/ScreenParts.h"
 
 namespace trainsim {
 
@@ -27,26 +27,15 @@ void PauseMenuUIHandler::OnEnable() {
 }
 
 Routine PauseMenuUIHandler::ScrollNow() {
-    ScaleTo(*DialougRef, 1.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
+    return PopIn(DialougRef, ScaleSpeed);
 }
 
 Routine PauseMenuUIHandler::UnScrollNow() {
-    ScaleTo(*DialougRef, 0.0f, ScaleSpeed);
-    co_await WaitForSeconds(ScaleSpeed);
-    gameObject().SetActive(false);
-}
-
-bool PauseMenuUIHandler::TakeChoice() {
-    if (choosing_) {
-        return false;
-    }
-    choosing_ = true;
-    return true;
+    return ShrinkAway(DialougRef, Ref<GameObject>(gameObject()), ScaleSpeed);
 }
 
 void PauseMenuUIHandler::Resume() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel()->timerScript->stopTimer =
@@ -56,7 +45,7 @@ void PauseMenuUIHandler::Resume() {
 }
 
 void PauseMenuUIHandler::Restart() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     SoundManager::soundManager->PlayButtonSound();
@@ -66,7 +55,7 @@ void PauseMenuUIHandler::Restart() {
 }
 
 void PauseMenuUIHandler::Home() {
-    if (!TakeChoice()) {
+    if (!choice_.Take()) {
         return;
     }
     SoundManager::soundManager->PlayButtonSound();
@@ -77,7 +66,7 @@ void PauseMenuUIHandler::Home() {
 }
 
 void PauseMenuUIHandler::OnDisable() {
-    choosing_ = false;
+    choice_.Release();
     if (isRestart) {
         isRestart = false;
         TearDownLevel(runtime());

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
+#include "screens/ScreenParts.h"
 
 namespace trainsim {
 
@@ -28,9 +29,8 @@ private:
     void Resume();
     void Restart();
     void Home();
-    bool TakeChoice();
 
-    bool choosing_ = false;
+    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
     bool attached_ = false;
 };
 

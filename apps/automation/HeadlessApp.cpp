@@ -81,6 +81,14 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
     options.registerGameTypes = setup.registerGameTypes;
     std::vector<std::string> problems;
     const auto platform = Platform::Create(options, problems);
+    // The game reads its own configuration (the ads set-up) when it starts: start it once.
+    if (problems.empty() && setup.startGame) {
+        try {
+            setup.startGame(*platform);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+    }
 
     // The shipped scenarios are data too: a demo that no longer parses is a broken build.
     const Registry registry = MakeRegistry(setup);

@@ -196,6 +196,29 @@ TEST_F(ResultScreensTest, ResumeLeavesTheLevelRunningInThePausedState) {
     EXPECT_FALSE(level().timerScript->stopTimer);
 }
 
+TEST_F(ResultScreensTest, TheCountdownRunningOutBehindThePauseAddsTheFailedScreen) {
+    level().timerScript->time = 2.0f;
+    gameplay().PauseGame();
+    ASSERT_TRUE(RunUntil([this] { return gameplay().LevelFailMenu->activeSelf(); }, 3.0));
+    EXPECT_TRUE(gameplay().PauseMenu->activeSelf());
+    EXPECT_EQ(GameManager::gameManager->CurrentState, GameState::LevelFailed);
+}
+
+TEST_F(ResultScreensTest, ARestartWithinTheSpeedFailDelayDropsThePendingFailure) {
+    train().PlaceAt(300.0f);
+    Drive(level().SpeedLimitAllocated + 5.0f, 0.0f);
+    ASSERT_TRUE(RunUntil([this] { return panel().speed > level().SpeedLimitAllocated; }, 30.0));
+    Drive(0.0f, 1.0f);
+    gameplay().PauseGame();
+    Frame();
+    paused().RestartBtn->Press();
+    UntilGone(gameplay().PauseMenu);
+    // Past the three seconds of the old panel: the new attempt goes on.
+    RunUntil([] { return false; }, 4.0);
+    EXPECT_FALSE(gameplay().isLevelFailed);
+    EXPECT_EQ(StateChangesTo("LevelFailed"), 0);
+}
+
 TEST_F(ResultScreensTest, ASecondDifferentPressDuringTheScaleOutIsIgnored) {
     gameplay().ShowLevelComplete();
     Frames(30);

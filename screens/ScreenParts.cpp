@@ -1,4 +1,4 @@
-#include "screens/LevelTeardown.h"
+#include "screens/ScreenParts.h"
 
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "gameplay/LevelManager.h"
 #include "platform/runtime/Assets.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/tween/Tweens.h"
 #include "screens/StoreManager.h"
 
 namespace trainsim {
@@ -47,6 +48,20 @@ void ClearLevelEnds() {
     GameplayHandler& gameplay = *MenuHandler::menuHandler->gameplayHandler;
     gameplay.isLevelComplete = false;
     gameplay.isLevelFailed = false;
+}
+
+Routine PopIn(Ref<GameObject> panel, float seconds, std::function<void()> then) {
+    ScaleTo(*panel, 1.0f, seconds);
+    co_await WaitForSeconds(seconds);
+    if (then) {
+        then();
+    }
+}
+
+Routine ShrinkAway(Ref<GameObject> panel, Ref<GameObject> screen, float seconds) {
+    ScaleTo(*panel, 0.0f, seconds);
+    co_await WaitForSeconds(seconds);
+    screen->SetActive(false);
 }
 
 Routine ShowScoreCountUp(Ref<Text> CoinsEarned, Ref<Text> TotalCoinEarned,
