@@ -6,5 +6,6 @@ namespace trainsim {
 class TypeRegistry;
 
 void RegisterMenusTypes(TypeRegistry& types);
+void ResetMenusStatics();
 
 }  // namespace trainsim

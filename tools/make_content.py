@@ -51,10 +51,14 @@ REWARDS = [100, 120, 150, 180, 220, 260, 300, 350, 400, 500]
 VIDEO_REWARD = 150
 
 TRAINS = [
-    dict(name="Regional", top=120, unit="kph", body="#2f6fb3", wagons=2, price=0),
-    dict(name="Express", top=160, unit="kph", body="#c23b30", wagons=3, price=600),
-    dict(name="Freight", top=100, unit="mph", body="#3d7a3a", wagons=3, price=1200),
-    dict(name="Mountain", top=90, unit="kph", body="#d59a2c", wagons=1, price=2000),
+    dict(name="Regional", top=120, unit="kph", body="#2f6fb3", wagons=2, price=0,
+         info="A dependable commuter train: steady acceleration, easy to stop at the platform."),
+    dict(name="Express", top=160, unit="kph", body="#c23b30", wagons=3, price=600,
+         info="The fastest train on the line. Mind the speed limits: it gets there quickly."),
+    dict(name="Freight", top=100, unit="mph", body="#3d7a3a", wagons=3, price=1200,
+         info="A heavy freight locomotive from overseas; its speedometer reads in miles per hour."),
+    dict(name="Mountain", top=90, unit="kph", body="#d59a2c", wagons=1, price=2000,
+         info="A short mountain railcar built for steep, winding routes."),
 ]
 
 THEMES = {
@@ -209,8 +213,10 @@ def result_screen(name, title, handler, buttons, counts=True):
         handler[field] = f"@{name}/Panel/{button_name}:Button"
     handler["DialougRef"] = f"@{name}/Panel"
     handler["ScaleSpeed"] = 0.3
+    # Above the driving panel, so that its controls cannot be used behind the screen.
     return {"name": name, "active": False, "rect": full_rect(),
-            "components": [{"type": "Image", "color": "#00000099"}, handler],
+            "components": [{"type": "Canvas", "sortingOrder": 30, "overrideSorting": True},
+                           {"type": "Image", "color": "#00000099"}, handler],
             "children": [{"name": "Panel", "rect": rect(0, 0, 1200, 640),
                           "components": [{"type": "Image", "color": "#f4f1e8ff"}],
                           "children": panel_children}]}
@@ -287,14 +293,82 @@ def main_menu():
         button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
     ])
 
-    def simple(name, title):
-        return screen(name, title, [], [button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff")])
+    def rewarded(name, label, r, action, reward_target, reward_call):
+        """A rewarded-video button: its click names its action, its reward is the screen's."""
+        b = button(name, label, r, "#c2892fff", size=34)
+        b["components"][1]["onClick"] = [{"target": f"@{reward_target}/{name}",
+                                          "call": "SimpleRewardedVideoHandler.ShowRewardedVideo",
+                                          "args": [action]}]
+        b["components"].append({"type": "SimpleRewardedVideoHandler", "CurrentRewardedVideoAction": action,
+                                "RewardedAction": [{"target": f"@{reward_target}", "call": reward_call}]})
+        return b
+
+    def coins(at_screen):
+        return {"name": "Coins", "rect": rect(-200, 70, 360, 80, anchor=(1, 0)),
+                "components": [{"type": "Image", "color": "#00000066"}],
+                "children": [dict(text("Amount", "0", full_rect(), 44, "#ffd54aff"),
+                                  components=[{"type": "Text", "text": "0", "fontSize": 44,
+                                               "alignment": "MiddleCenter", "color": "#ffd54aff"},
+                                              {"type": "CurrenyUpdateUIHandler",
+                                               "CurrencyText": f"@{at_screen}/Coins/Amount:Text"}])]}
+
+    # The level screen's unlock button pays one more level.
+    levels["children"][2] = rewarded("Unlock", "Watch a video: unlock a level", rect(0, 400, 700, 100),
+                                     "UnlockLevel", "Level Selection", "LevelSelectionUIHandler.UnlockNextLevel")
+    menu["children"].append(coins("Main Menu"))
+
+    trains = screen("Character Selection", "Select Train", [{
+        "type": "CharacterSelectionUIHandler", "LeftBtn": "@Character Selection/Left:Button",
+        "RightBtn": "@Character Selection/Right:Button", "SelectBtn": "@Character Selection/Select:Button",
+        "BackBtn": "@Character Selection/Back:Button", "UnlockCharacterBtn": "@Character Selection/Unlock:Button",
+        "CharacterInfo": "@Character Selection/Info:Text", "CharacterName": "@Character Selection/Name:Text",
+        "CharacterCost": "@Character Selection/Cost/Price:Text"}], [
+        button("Left", "<", rect(-760, 0, 140, 200), "#00000088", size=90),
+        button("Right", ">", rect(760, 0, 140, 200), "#00000088", size=90),
+        text("Name", "", rect(0, 250, 1000, 90), 64),
+        text("Info", "", rect(0, 340, 1300, 90), 34),
+        {"name": "Cost", "rect": rect(0, -300, 420, 80), "components": [{"type": "Image", "color": "#00000088"}],
+         "children": [text("Price", "0", full_rect(), 48, "#ffd54aff")]},
+        button("Select", "Select", rect(0, 450, 360, 100), "#2f9d4fff"),
+        button("Unlock", "Unlock", rect(0, 450, 360, 100), "#d18a2fff"),
+        rewarded("Free Coins", "Video: +%d coins" % VIDEO_REWARD, rect(600, 450, 420, 100),
+                 "TrainCoins", "Character Selection", "CharacterSelectionUIHandler.RewardedVideoCompleteAction"),
+        button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
+        coins("Character Selection"),
+    ])
+    shop = screen("Shop", "Shop", [{"type": "ShopUIHandler", "BackBtn": "@Shop/Back:Button"}], [
+        text("Offer", "Watch a short video and earn %d free coins." % VIDEO_REWARD, rect(0, -120, 1400, 90), 48),
+        rewarded("Free Coins", "Watch a video", rect(0, 60, 520, 140), "ShopCoins", "Shop",
+                 "ShopUIHandler.RewardedVideoCompleteAction"),
+        button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
+        coins("Shop"),
+    ])
+    settings = screen("Settings", "Settings", [{
+        "type": "SettingsUIHandler", "GraphicsSettingsDropDown": "@Settings/Graphics:Dropdown",
+        "PostProcessingToggle": "@Settings/Post Processing:Toggle", "SoundSlider": "@Settings/Sound:Slider",
+        "MusicSlider": "@Settings/Music:Slider", "BackBtn": "@Settings/Back:Button"}], [
+        text("Graphics Label", "Graphics", rect(-300, -200, 400, 80), 44, align="MiddleRight"),
+        {"name": "Graphics", "rect": rect(200, -200, 480, 90),
+         "components": [{"type": "Image", "color": "#2f7dd1ff"},
+                        {"type": "Dropdown", "options": ["High", "Medium", "Low"], "value": 1,
+                         "captionText": "@Settings/Graphics/Caption:Text"}],
+         "children": [text("Caption", "Medium", full_rect(), 40)]},
+        text("Post Label", "Post-processing", rect(-300, -60, 400, 80), 44, align="MiddleRight"),
+        {"name": "Post Processing", "rect": rect(60, -60, 90, 90),
+         "components": [{"type": "Image", "color": "#2f9d4fff"}, {"type": "Toggle", "isOn": True}]},
+        text("Sound Label", "Sound", rect(-300, 80, 400, 80), 44, align="MiddleRight"),
+        {"name": "Sound", "rect": rect(200, 80, 480, 60),
+         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+        text("Music Label", "Music", rect(-300, 200, 400, 80), 44, align="MiddleRight"),
+        {"name": "Music", "rect": rect(200, 200, 480, 60),
+         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+        button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
+    ])
 
     return {"name": "MainMenuCanvas", "rect": full_rect(), "components": [{"type": "Canvas", "sortingOrder": 0}],
             "children": [
                 {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}]},
-                menu, levels, simple("Character Selection", "Select Train"), simple("Shop", "Shop"),
-                simple("Settings", "Settings")]}
+                menu, levels, trains, shop, settings]}
 
 
 def popup():
@@ -433,6 +507,30 @@ def game_scene():
     # Before the menu host: the menu's coin labels read the wallet as soon as it is shown.
     at = next(i for i, o in enumerate(objects) if o["name"] == "MenuHandler")
     objects.insert(at, {"name": "StoreManager", "components": [wallet]})
+    # The catalogue needs the wallet's prices when it wakes; the train screen needs it at once.
+    objects = [o for o in objects if o["name"] not in ("TrainCatalogue", "CharacterSelection")]
+    at = next(i for i, o in enumerate(objects) if o["name"] == "MenuHandler")
+    catalogue = {"type": "SelectedCharacterTraits", "SelectionCamera": "@CharacterSelection/Selection Camera",
+                 "_CharacterAttributes": [
+                     {"CharacterName": t["name"], "CharacterInfo": t["info"], "CharacterPrice": t["price"],
+                      "CharacterObjectReference": f"@CharacterSelection/Models/{t['name']}"} for t in TRAINS]}
+    objects.insert(at, {"name": "TrainCatalogue", "components": [catalogue]})
+    models = []
+    for k, t in enumerate(TRAINS):
+        model = {"name": t["name"], "children": [
+            mesh("Body", "Box", color=t["body"], position=(0, 2.2, 0), scale=(3, 3.4, 15)),
+            mesh("Cab", "Box", color="#20262e", position=(0, 3.2, 6.6), scale=(2.8, 1.2, 1.6))]}
+        # The first train's model is the one on show when the screen first runs.
+        if k > 0:
+            model["active"] = False
+        models.append(model)
+    objects.append({"name": "CharacterSelection", "active": False, "transform": {"position": [0, -100, 0]},
+                    "children": [
+                        {"name": "Selection Camera", "active": False,
+                         "transform": {"position": [-14, 6, 12], "rotation": [15, 130, 0]},
+                         "components": [{"type": "Camera", "depth": 1, "fieldOfView": 45}]},
+                        mesh("Turntable", "Cylinder", "Platform", position=(0, 0.2, 0), scale=(24, 0.4, 24)),
+                        {"name": "Models", "children": models}]})
     scene["objects"] = objects
     write("scenes/game.json", scene)
 

@@ -23,6 +23,7 @@ void ResetGame() {
     ResetCoreStatics();
     ResetScreensStatics();
     ResetAdsStatics();
+    ResetMenusStatics();
 }
 
 GameSession::GameSession(Platform& platform) {
