@@ -10,6 +10,11 @@ function(trainsim_target_defaults target)
   if(TRAINSIM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(CMAKE_UNITY_BUILD)
+    # Several sources in one unit: a routine's named wait condition then counts as a type of
+    # the unit's own, which GCC warns about though nothing is shared between units.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TRAINSIM_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=${TRAINSIM_SANITIZE} -fno-omit-frame-pointer
                                             -fno-sanitize-recover=all)

@@ -16,10 +16,6 @@ namespace trainsim::automation {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return Brief(Json(text));
-}
-
 Found Locate(const Json& name, Runner& runner) {
     return FindNamedObject(name.get<std::string>(), runner.runtime(), runner.types());
 }
@@ -86,7 +82,7 @@ ConditionHandler Text() {
             holds = std::regex_match(*text, std::regex(condition.at("matches").get<std::string>(),
                                                        std::regex::ECMAScript));
         }
-        const std::string seen = "the text of " + found.object->Path() + " is " + Quoted(*text);
+        const std::string seen = "the text of " + found.object->Path() + " is " + QuotedJson(*text);
         return holds ? Outcome::Pass(seen) : Outcome::Fail(seen);
     };
     return h;
@@ -192,8 +188,8 @@ ConditionHandler Prefs() {
             holds = held.is_number_integer() && held == expected;
         }
         const std::string seen = held.is_null()
-                                     ? "the setting " + Quoted(key) + " is absent"
-                                     : "the setting " + Quoted(key) + " is " + Brief(held) +
+                                     ? "the setting " + QuotedJson(key) + " is absent"
+                                     : "the setting " + QuotedJson(key) + " is " + Brief(held) +
                                            (held.is_number_float() ? " (a float)"
                                             : held.is_number()     ? " (an int)"
                                                                    : " (a string)");

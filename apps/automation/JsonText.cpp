@@ -34,4 +34,12 @@ std::string Brief(const Json& value, std::size_t limit) {
     return text;
 }
 
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string QuotedJson(const std::string& text) {
+    return Brief(Json(text));
+}
+
 }  // namespace trainsim::automation

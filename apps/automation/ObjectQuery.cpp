@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::size_t kMaxIndex = 1'000'000'000;
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // "Type.field" or "Type.field[...]", split at the first '.'; the index is still text.
 struct Split {
     std::string type;

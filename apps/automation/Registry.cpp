@@ -12,10 +12,6 @@ namespace {
 constexpr int kMaxConditionDepth = 32;
 constexpr double kMaxSeconds = 1e6;  // beyond this a tick count would overflow long before
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 template <class Map>
 std::string KeyList(const Map& entries) {
     std::string list;
