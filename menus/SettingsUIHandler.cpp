@@ -46,6 +46,7 @@ void SettingsUIHandler::Start() {
     SoundManager::soundManager->SetMusicVolume(
         GameConstants::ReturnFloatPrefsData(GameConstants::MusicPrefs, 1.0f));
     GameConstants::PostProcessingStatus = PostProcessingToggle->isOn;
+    runtime().application().postProcessing = GameConstants::PostProcessingStatus;
 }
 
 void SettingsUIHandler::ChangeGraphicsState() {
@@ -56,6 +57,8 @@ void SettingsUIHandler::ChangeGraphicsState() {
 
 void SettingsUIHandler::ChangePostProcessingStatus() {
     GameConstants::PostProcessingStatus = !GameConstants::PostProcessingStatus;
+    // The renderer reads the platform's flag: the game's own only mirrors the toggle.
+    runtime().application().postProcessing = GameConstants::PostProcessingStatus;
 }
 
 void SettingsUIHandler::SoundSliderValue() {

@@ -23,6 +23,7 @@ public:
     std::string platform = "Linux";
     bool internetReachable = true;
     int sleepTimeout = 0;  ///< seconds; kNeverSleep keeps the screen on
+    bool postProcessing = false;  ///< the renderer's grading pass, as the player's setting asks
 
     // Opens http and https addresses only; anything else is refused with a warning.
     bool OpenURL(const std::string& address);

@@ -141,8 +141,10 @@ TEST_F(MenusTest, TheGraphicsEntriesChoosePresetsFiveThreeAndZero) {
     const bool before = GameConstants::PostProcessingStatus;
     EXPECT_EQ(before, post.isOn);
     post.SetIsOn(!post.isOn);
+    EXPECT_EQ(runtime().application().postProcessing, !before) << "the renderer is told";
     post.SetIsOn(!post.isOn);
     EXPECT_EQ(GameConstants::PostProcessingStatus, before);
+    EXPECT_EQ(runtime().application().postProcessing, before);
 }
 
 TEST_F(MenusTest, LevelButtonsFollowTheStoredCountAndAVideoUnlocksOneMoreUpToTen) {
