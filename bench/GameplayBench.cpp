@@ -91,7 +91,7 @@ BENCHMARK(BM_FrameOfARunningLevel)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000)
     ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 
 void BM_TenLevelsByTheAutopilot(benchmark::State& state) {
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apps/game/Game.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -29,6 +30,7 @@ std::unique_ptr<trainsim::Platform> Boot(const std::filesystem::path& assets,
                                          std::vector<std::string>& errors) {
     trainsim::PlatformOptions options;
     options.assetsDir = assets;
+    options.registerGameTypes = trainsim::RegisterGameTypes;
     auto platform = trainsim::Platform::Create(options, errors);
     platform->Boot();
     return platform;
@@ -53,6 +55,7 @@ void BM_StartupWithShippedAssets(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> errors;
         auto platform = Boot(TRAINSIM_ASSETS_DIR, errors);
+        const trainsim::GameSession game(*platform);
         platform->runtime().Step(1.0 / 60.0);
         if (!errors.empty()) {
             state.SkipWithError(errors.front().c_str());
@@ -62,7 +65,7 @@ void BM_StartupWithShippedAssets(benchmark::State& state) {
 BENCHMARK(BM_StartupWithShippedAssets)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 

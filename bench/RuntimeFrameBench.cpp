@@ -41,7 +41,7 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 BENCHMARK(BM_FrameOf1000Objects)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 

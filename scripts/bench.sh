@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs the benchmarks in bench/.
+# Builds the release preset, runs the benchmarks in bench/ and writes their table to
+# bench/RESULTS.md (median, min, max, with the machine they ran on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
+out="build/release/bench-results"
+mkdir -p "$out"
+reports=()
 for bench in build/release/bench/*_bench; do
-  echo "== $(basename "$bench")"
-  "$bench" "$@"
+  name="$(basename "$bench")"
+  echo "== $name"
+  "$bench" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+  reports+=("$out/$name.json")
 done
+python3 tools/bench_table.py "${reports[@]}" > bench/RESULTS.md
+echo "bench: the table is in bench/RESULTS.md"
