@@ -19,8 +19,13 @@ constexpr double kTotalStepSeconds = 0.0001;
 
 void DestroyLevelObjects(Runtime& runtime) {
     LevelManager& level = *MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel();
-    runtime.Destroy(*level.GpButtons);
-    runtime.Destroy(*level.MyTrain);
+    // A level left before its start has shown the objective has no panel or train yet.
+    if (level.GpButtons) {
+        runtime.Destroy(*level.GpButtons);
+    }
+    if (level.MyTrain) {
+        runtime.Destroy(*level.MyTrain);
+    }
     runtime.Destroy(level.gameObject());
 }
 
@@ -41,7 +46,10 @@ void TearDownLevelThenShowOverlay(Runtime& runtime) {
 }
 
 void HideTrain() {
-    MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel()->MyTrain->SetActive(false);
+    if (const Ref<GameObject> train =
+            MenuHandler::menuHandler->gameplayHandler->CurrentSpawnedLevel()->MyTrain) {
+        train->SetActive(false);
+    }
 }
 
 void ClearLevelEnds() {

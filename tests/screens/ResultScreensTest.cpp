@@ -1,5 +1,7 @@
 // The level-complete, level-failed and pause screens: the credit at activation, the count-up,
 // the choices carried out as the screen goes, and the level teardown.
+#include <fstream>
+
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
 #include "screens/LevelCompleteMenuUIHandler.h"
@@ -242,6 +244,44 @@ TEST_F(ResultScreensTest, LeavingDuringTheCountUpKeepsTheCoins) {
     complete().RestartBtn->Press();
     UntilGone(gameplay().LevelCompleteMenu);
     EXPECT_EQ(wallet().GetTotalEarnedCoins(), before + 500);
+}
+
+}  // namespace
+}  // namespace trainsim::game_test
+
+namespace trainsim::game_test {
+namespace {
+
+class EarlyPause : public LevelTest {
+protected:
+    static Ref<GameObject> Menu(const Ref<GameObject>& screen, const char* button) {
+        return screen->FindChild(std::string("Panel/") + button);
+    }
+};
+
+TEST_F(EarlyPause, LeavingALevelBeforeItsObjectiveTearsDownWhatThereIs) {
+    for (const char* choice : {"Restart", "Home"}) {
+        CopyAssets();
+        std::ofstream(assets / "levels" / "Level1.json") << TestLevelJson({}).dump();
+        StartInGameScene();
+        ASSERT_TRUE(RunUntil([] { return !GameManager::gameManager->isLoading; }, 4.0));
+        MenuHandler::menuHandler->StartGameplay();
+        Frames(2);
+        // Behind the launch overlay: no panel and no train yet.
+        ASSERT_FALSE(level().MyTrain);
+        gameplay().PauseGame();
+        Frame();
+        const Ref<GameObject> pause = gameplay().PauseMenu;
+        Menu(pause, choice)->GetComponent<Button>()->Press();
+        ASSERT_TRUE(RunUntil([&pause] { return !pause || !pause->activeSelf(); }, 2.0));
+        Frame();
+        EXPECT_TRUE(Logged(LogLevel::Error).empty())
+            << choice << ": " << Logged(LogLevel::Error).front();
+        session.reset();
+        platform.reset();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// A seeded random player on the shipped game: clicks on whatever can be clicked, slider moves,
+// back keys, reachability flips and ad-network reports in any order, with the game's
+// invariants checked after every move. TRAINSIM_SOAK_MINUTES makes the run longer.
+#include <cstdlib>
+#include <random>
+
+#include "apps/game/Autopilot.h"
+#include "core/GameManager.h"
+#include "core/MenuHandler.h"
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+#include "screens/StoreManager.h"
+#include "tests/core/GameTestKit.h"
+
+namespace trainsim::game_test {
+namespace {
+
+double SoakMinutes() {
+    const char* set = std::getenv("TRAINSIM_SOAK_MINUTES");
+    return set != nullptr ? std::atof(set) : 4.0;
+}
+
+class Soak : public GameTest, public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    std::mt19937_64 dice{GetParam()};
+
+    int Roll(int sides) { return static_cast<int>(dice() % static_cast<std::uint64_t>(sides)); }
+
+    // Every control a player could reach now: active, interactable, on top at its centre.
+    template <class Control>
+    std::vector<Ref<Control>> Reachable() {
+        std::vector<Ref<Control>> found;
+        UiSystem& ui = runtime().GetService<UiSystem>();
+        runtime().ForEachObject([&](GameObject& object) {
+            const Ref<Control> control = object.GetComponent<Control>();
+            const Ref<RectTransform> rect = object.GetComponent<RectTransform>();
+            if (!control || !rect || !object.activeInHierarchy() || !control->IsInteractable()) {
+                return;
+            }
+            const Ref<Graphic> hit = ui.Raycast(rect->WorldRect().Center());
+            for (const GameObject* at = hit ? &hit->gameObject() : nullptr; at != nullptr;
+                 at = at->Parent()) {
+                if (at == &object) {
+                    found.push_back(control);
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+
+    void Click(const Ref<Button>& button) {
+        PointerEvent press;
+        press.position = button->gameObject().GetComponent<RectTransform>()->WorldRect().Center();
+        press.kind = PointerEvent::Kind::Down;
+        runtime().input().QueuePointer(press);
+        press.kind = PointerEvent::Kind::Up;
+        runtime().input().QueuePointer(press);
+    }
+
+    void Move() {
+        Dialogs& dialogs = runtime().GetService<Dialogs>();
+        if (dialogs.IsOpen() && Roll(3) != 0) {
+            const auto& buttons = dialogs.Current()->buttons;
+            if (!buttons.empty() && Roll(4) != 0) {
+                dialogs.Press(
+                    buttons[static_cast<std::size_t>(Roll(static_cast<int>(buttons.size())))]
+                        .label);
+            } else {
+                dialogs.Dismiss();
+            }
+            return;
+        }
+        switch (Roll(10)) {
+            case 0:
+                runtime().input().QueueBackKey();
+                break;
+            case 1: {
+                runtime().application().internetReachable = Roll(3) != 0;
+                break;
+            }
+            case 2: {
+                static const char* const kNetworks[] = {"AdMob", "VideoAds", "Facebook", "AdColony",
+                                                        "Chartboost"};
+                static const char* const kEvents[] = {"loaded", "failed",   "shown",  "reward",
+                                                      "closed", "finished", "skipped"};
+                SandboxReport report;
+                report.kind = Roll(2) == 0 ? AdKind::interstitial : AdKind::rewarded;
+                report.event = kEvents[Roll(7)];
+                runtime().GetService<AdNetworks>().Report(kNetworks[Roll(5)], report);
+                break;
+            }
+            case 3: {
+                const auto sliders = Reachable<Slider>();
+                if (!sliders.empty()) {
+                    Slider& s =
+                        *sliders[static_cast<std::size_t>(Roll(static_cast<int>(sliders.size())))];
+                    s.SetValue(s.minValue +
+                               (s.maxValue - s.minValue) * static_cast<float>(Roll(101)) / 100.0f);
+                }
+                break;
+            }
+            case 4:
+                AutopilotOf(runtime()).SetEnabled(Roll(2) == 0);
+                break;
+            default: {
+                const auto buttons = Reachable<Button>();
+                if (!buttons.empty()) {
+                    Click(
+                        buttons[static_cast<std::size_t>(Roll(static_cast<int>(buttons.size())))]);
+                }
+                break;
+            }
+        }
+    }
+
+    void CheckInvariants(std::size_t& peakObjects) {
+        const auto errors = Logged(LogLevel::Error);
+        ASSERT_TRUE(errors.empty()) << "error: " << errors.front();
+        if (StoreManager::storeManager) {
+            ASSERT_GE(platform->prefs()->GetInt("TotalCoinsEarned", 0), 0);
+        }
+        if (MenuHandler::menuHandler && !runtime().Find("Loading-Screen")) {
+            // Exactly one of the two top-level screens once the overlays have gone.
+            const bool menu = static_cast<bool>(MenuHandler::menuHandler->SpawnedMainMenu);
+            const bool gameplay = static_cast<bool>(MenuHandler::menuHandler->SpawnedGameplay);
+            ASSERT_NE(menu, gameplay);
+        }
+        peakObjects = std::max(peakObjects, runtime().ObjectCount());
+        ASSERT_LT(runtime().ObjectCount(), 2000u) << "objects are leaking";
+    }
+};
+
+TEST_P(Soak, ARandomPlayerBreaksNothing) {
+    Boot([](PlatformOptions& o) { o.seed = 0x50a6; });
+    std::size_t peakObjects = 0;
+    const int moves = static_cast<int>(SoakMinutes() * 60.0 * 4.0);  // four moves a second
+    for (int move = 0; move < moves; ++move) {
+        Move();
+        for (int frame = 0; frame < 15; ++frame) {
+            Frame();
+        }
+        CheckInvariants(peakObjects);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    // Whatever was saved can be read back by a later start.
+    platform->prefs()->Save();
+    PrefsStore::Options options;
+    options.directory = root / "data";
+    PrefsStore again(options, [](LogLevel, const std::string&) {});
+    again.Load();
+    EXPECT_EQ(again.GetInt("TotalCoinsEarned", -1),
+              platform->prefs()->GetInt("TotalCoinsEarned", -1));
+    std::cout << "soaked " << SoakMinutes() << " game minutes, peak " << peakObjects
+              << " objects\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace
+}  // namespace trainsim::game_test
