@@ -120,7 +120,10 @@ protected:
     }
 
     void CheckInvariants(std::size_t& peakObjects) {
-        const auto errors = Logged(LogLevel::Error);
+        // The game's own report of a network's failed show is an error line by design; any
+        // other error line is a fault.
+        auto errors = Logged(LogLevel::Error);
+        std::erase(errors, std::string("The ad failed to be shown."));
         ASSERT_TRUE(errors.empty()) << "error: " << errors.front();
         if (StoreManager::storeManager) {
             ASSERT_GE(platform->prefs()->GetInt("TotalCoinsEarned", 0), 0);
