@@ -22,7 +22,7 @@ public:
     std::string productName = "Train Sim";
     std::string platform = "Linux";
     bool internetReachable = true;
-    int sleepTimeout = 0;  ///< seconds; kNeverSleep keeps the screen on
+    int sleepTimeout = 0;         ///< seconds; kNeverSleep keeps the screen on
     bool postProcessing = false;  ///< the renderer's grading pass, as the player's setting asks
 
     // Opens http and https addresses only; anything else is refused with a warning.
