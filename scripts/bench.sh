@@ -11,7 +11,12 @@ reports=()
 for bench in build/release/bench/*_bench; do
   name="$(basename "$bench")"
   echo "== $name"
-  "$bench" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+  run=("$bench")
+  # The desktop frames need a display: a virtual one when there is none.
+  if [ "$name" = desktop_bench ] && [ -z "${DISPLAY:-}" ]; then
+    run=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a "$bench")
+  fi
+  "${run[@]}" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
   reports+=("$out/$name.json")
 done
 python3 tools/bench_table.py "${reports[@]}" > bench/RESULTS.md

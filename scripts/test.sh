@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
 jobs="$(nproc)"
+# The desktop tests open real windows on their own Xvfb servers (xvfb-run); name the drivers
+# so that SDL never picks a real display or sound card.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 echo "== debug build, warnings as errors"
 bash scripts/build.sh dev

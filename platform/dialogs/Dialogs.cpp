@@ -22,12 +22,14 @@ bool Dialogs::Press(std::string_view label) {
     }
     for (const DialogButton& button : open_.back().buttons) {
         if (button.label == label) {
-            // Closed before the action runs, so an action may open another dialog.
+            // Closed before the action runs, so an action may open another dialog. The label
+            // may be the dialog's own text: keep a copy before the dialog goes.
             const std::function<void()> action = button.action;
             const std::string title = open_.back().title;
+            const std::string pressed(label);
             open_.pop_back();
-            runtime_->trace().Emit("dialog-answer", {{"title", title}, {"button", label}});
-            Run(action, title, label);
+            runtime_->trace().Emit("dialog-answer", {{"title", title}, {"button", pressed}});
+            Run(action, title, pressed);
             return true;
         }
     }

@@ -113,3 +113,28 @@ TEST_F(DialogsTest, AFailingActionIsLoggedAndTheDialogIsClosed) {
 
 }  // namespace
 }  // namespace trainsim
+
+namespace trainsim {
+namespace {
+
+TEST(DialogAnswer, ALabelTakenFromTheDialogItselfOutlivesItsClosing) {
+    Runtime runtime;
+    Dialogs& dialogs = AddDialogs(runtime);
+    std::vector<nlohmann::json> answers;
+    runtime.trace().SetSink([&answers](const nlohmann::json& event) {
+        if (event.value("type", "") == "dialog-answer") {
+            answers.push_back(event);
+        }
+    });
+    NativeDialog dialog;
+    dialog.title = "Terms and Conditions";
+    dialog.buttons.push_back({"A label long enough to live on the heap", {}});
+    dialogs.Show(dialog);
+    // What a player's input layer does: answer with the text of the dialog's own button.
+    EXPECT_TRUE(dialogs.Press(dialogs.Current()->buttons[0].label));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["button"], "A label long enough to live on the heap");
+}
+
+}  // namespace
+}  // namespace trainsim

@@ -1,0 +1,137 @@
+// Starts the game as trainsim-headless does, with the window presenting every frame: scripted
+// runs go through the shared runner, live play through a real-time loop.
+#include "apps/trainsim/DesktopGame.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "apps/automation/CommandLine.h"
+#include "apps/automation/HeadlessApp.h"
+#include "apps/automation/Registry.h"
+#include "apps/automation/Runner.h"
+#include "apps/game/Game.h"
+#include "apps/trainsim/DesktopSession.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace trainsim::app {
+
+namespace {
+
+using automation::exit_code::kFailed;
+using automation::exit_code::kHeld;
+using automation::exit_code::kMalformed;
+
+// The scenario step that writes what the window shows.
+void RegisterScreenshotStep(automation::Registry& registry) {
+    automation::StepHandler step;
+    step.validate = [](const automation::Json& json, const std::string& where,
+                       automation::Checker& check) {
+        check.String(json.at("screenshot"), where + "/screenshot", "a file name");
+    };
+    step.execute = [](const automation::Json& json, automation::Runner& runner) {
+        const auto shell = desktop::ShellOf(runner.runtime());
+        if (!shell) {
+            return automation::Outcome::Fail("there is no window to take a screenshot of");
+        }
+        std::string error;
+        if (!shell->Screenshot(json.at("screenshot").get<std::string>(), error)) {
+            return automation::Outcome::Fail(error);
+        }
+        return automation::Outcome::Pass();
+    };
+    registry.AddStep("screenshot", std::move(step));
+}
+
+int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest = desktop.rest;
+    rest.insert(rest.end(), {"--frames", "0"});  // the shared parser's options, then play
+    const automation::ParsedCommandLine parsed =
+        automation::ParseCommandLine(rest, TRAINSIM_ASSETS_DIR);
+    if (!parsed.errors.empty()) {
+        for (const std::string& error : parsed.errors) {
+            err << error << '\n';
+        }
+        err << automation::Usage();
+        return kMalformed;
+    }
+    const automation::HeadlessOptions& o = parsed.options;
+    PlatformOptions options;
+    options.assetsDir = o.assets;
+    options.dataDir = o.dataDir.value_or(DefaultDataDir());
+    if (o.seed) {
+        options.seed = *o.seed;
+    }
+    if (o.offline) {
+        options.online = false;
+    }
+    options.identifier = o.identifier;
+    options.productName = o.productName;
+    options.registerGameTypes = RegisterGameTypes;
+    options.logSink = [&err](LogLevel level, const std::string& text) {
+        if (level != LogLevel::Info) {
+            err << (level == LogLevel::Error ? "error: " : "warning: ") << text << '\n';
+        }
+    };
+    std::vector<std::string> problems;
+    auto platform = Platform::Create(options, problems);
+    for (const std::string& problem : problems) {
+        err << problem << '\n';
+    }
+    if (!problems.empty()) {
+        err << problems.size() << " problem(s) in the assets; the game cannot start\n";
+        return kMalformed;
+    }
+    HeadlessBackend backend(*platform);
+    auto session = StartDesktopSession(*platform, desktop, /*live=*/true);
+    Runtime& runtime = platform->runtime();
+    platform->Boot();
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto frameBudget = std::chrono::microseconds(16'667);
+    while (!session->shell->closeRequested() && !runtime.application().quitRequested()) {
+        const auto now = Clock::now();
+        runtime.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        // Without vsync the loop keeps itself to 60 frames a second.
+        if (!session->shell->window().vsync()) {
+            std::this_thread::sleep_until(now + frameBudget);
+        }
+    }
+    runtime.Quit();  // the settings are written
+    out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
+    session.reset();
+    return kHeld;
+}
+
+}  // namespace
+
+int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const DesktopArgs desktop = ParseDesktopArgs(args);
+    if (!desktop.errors.empty()) {
+        for (const std::string& error : desktop.errors) {
+            err << error << '\n';
+        }
+        return kMalformed;
+    }
+    if (desktop.live) {
+        return PlayLive(desktop, out, err);
+    }
+    automation::HeadlessSetup setup;
+    setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+    setup.registerGameTypes = RegisterGameTypes;
+    setup.registerSteps = [](automation::Registry& registry) {
+        RegisterGameSteps(registry);
+        RegisterScreenshotStep(registry);
+    };
+    setup.startGame = [desktop](Platform& platform) -> std::shared_ptr<void> {
+        return StartDesktopSession(platform, desktop, /*live=*/false);
+    };
+    return automation::RunHeadless(desktop.rest, setup, out, err);
+}
+
+}  // namespace trainsim::app

@@ -1,0 +1,103 @@
+// Desktop frame time at 1280x720 in level 1 for quality presets 0, 3 and 5, and peak memory.
+// Needs a display: run it under xvfb-run with SDL_VIDEODRIVER=x11 for software rendering.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "apps/automation/Builtins.h"
+#include "apps/automation/Registry.h"
+#include "apps/automation/Runner.h"
+#include "apps/automation/ScenarioFile.h"
+#include "apps/game/Game.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+using namespace trainsim;
+
+// The game booted into level 1, loading screen gone, once for every preset.
+struct Level {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::shared_ptr<desktop::DesktopShell> shell;
+    std::unique_ptr<GameSession> game;
+    std::string error;
+};
+
+Level& LevelOne() {
+    static Level level = [] {
+        Level l;
+        PlatformOptions options;
+        options.assetsDir = TRAINSIM_ASSETS_DIR;
+        options.registerGameTypes = RegisterGameTypes;
+        std::vector<std::string> problems;
+        l.platform = Platform::Create(options, problems);
+        l.backend = std::make_unique<HeadlessBackend>(*l.platform);
+        l.game = std::make_unique<GameSession>(*l.platform);
+        automation::Registry registry;
+        automation::RegisterBuiltins(registry);
+        RegisterGameSteps(registry);
+        std::vector<automation::Problem> found;
+        auto json = automation::ReadScenarioFile(TRAINSIM_BENCH_SCENARIO, found);
+        if (!json) {
+            l.error = "the bench's scenario cannot be read";
+            return l;
+        }
+        // The way into the level, without the test's screenshot.
+        auto& steps = (*json)["steps"];
+        steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                   [](const auto& step) { return step.contains("screenshot"); }),
+                    steps.end());
+        const auto scenario =
+            automation::CheckScenario(*json, registry, l.platform->types(), found);
+        automation::Runner runner(*l.platform, registry, {});
+        if (!runner.Boot().ok || !runner.Run(scenario.steps).ok) {
+            l.error = "level 1 did not start";
+        }
+        return l;
+    }();
+    return level;
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+    Level& level = LevelOne();
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    Runtime& runtime = level.platform->runtime();
+    runtime.application().SetQualityLevel(static_cast<int>(state.range(0)));
+    desktop::ShellOptions options;  // 1280x720; a new window for the preset's multisampling
+    level.shell.reset();
+    level.shell = desktop::DesktopShell::Open(runtime, options, level.error);
+    if (!level.shell) {
+        state.SkipWithError(("no window: " + level.error).c_str());
+        return;
+    }
+    desktop::PresentEveryFrame(runtime, level.shell);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        runtime.Step(1.0 / 60.0);
+        glFinish();  // the picture is done, not just queued
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DesktopFrame)->Arg(0)->Arg(3)->Arg(5)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

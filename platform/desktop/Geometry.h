@@ -1,0 +1,33 @@
+// The unit shapes every scenery object is drawn with, and the rails swept along a track, as
+// plain vertex lists the renderer uploads once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace trainsim::desktop {
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;  ///< triangles, counter-clockwise seen from outside
+};
+
+// Each fits the unit cube centred on the origin, so an object's scale is its size in metres.
+MeshData MakeBox();
+MeshData MakeCylinder(int segments);
+MeshData MakeCone(int segments);
+MeshData MakeSphere(int rings, int segments);
+MeshData MakePlane();  ///< on XZ, facing +Y
+
+// Two rails and the sleepers under them along a polyline of track centre points.
+MeshData MakeRails(const std::vector<glm::vec3>& centre, float gauge);
+
+}  // namespace trainsim::desktop

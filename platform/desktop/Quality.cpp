@@ -1,0 +1,21 @@
+// The presets' table: cheaper pictures for slower machines.
+#include "platform/desktop/Quality.h"
+
+#include <algorithm>
+#include <array>
+
+namespace trainsim::desktop {
+
+QualitySettings QualityForPreset(int preset) {
+    static constexpr std::array<QualitySettings, 6> kPresets{{
+        {0.5f, 0, false, 250.0f},
+        {0.75f, 0, false, 400.0f},
+        {1.0f, 0, false, 600.0f},
+        {1.0f, 2, true, 900.0f},
+        {1.0f, 4, true, 1500.0f},
+        {1.0f, 8, true, 3000.0f},
+    }};
+    return kPresets[static_cast<std::size_t>(std::clamp(preset, 0, 5))];
+}
+
+}  // namespace trainsim::desktop

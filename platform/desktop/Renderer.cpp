@@ -1,0 +1,48 @@
+// The order of a frame's passes.
+#include "platform/desktop/Renderer.h"
+
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim::desktop {
+
+std::unique_ptr<Renderer> Renderer::Create(const std::filesystem::path& font, std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->scene_ = SceneRenderer::Create(error);
+    if (!r->scene_) {
+        return nullptr;
+    }
+    r->ui_ = UiRenderer::Create(font, error);
+    if (!r->ui_) {
+        return nullptr;
+    }
+    r->post_ = PostProcess::Create(error);
+    if (!r->post_) {
+        return nullptr;
+    }
+    return r;
+}
+
+void Renderer::Draw(Runtime& runtime, glm::ivec2 size) {
+    const QualitySettings quality = QualityForPreset(runtime.application().QualityLevel());
+    const bool grade = runtime.application().postProcessing;
+    if (grade || quality.resolutionScale < 1.0f) {
+        // The scene at the preset's resolution, then scaled (and graded) onto the screen.
+        const glm::ivec2 sceneSize =
+            glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(size) * quality.resolutionScale));
+        post_->BeginScene(sceneSize);
+        scene_->Draw(runtime, sceneSize, quality);
+        post_->Composite(size, grade);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->Draw(runtime, size, quality);
+    }
+    const CanvasMapping mapping = CanvasMapping::Fit(glm::vec2(size));
+    ui_->Draw(runtime, scene_->textures(), size, mapping);
+    if (overlay) {
+        ui_->Begin(size, mapping);
+        overlay(*ui_);
+        ui_->End();
+    }
+}
+
+}  // namespace trainsim::desktop

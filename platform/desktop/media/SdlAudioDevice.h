@@ -1,0 +1,64 @@
+// The game's sound on the desktop: an SDL2 audio device whose thread asks the mixer for samples.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace trainsim {
+class AudioMixer;
+}
+
+namespace trainsim::desktop {
+
+// While open, the mixer is marked attached, so the device (not the game clock) moves sounds on.
+class SdlAudioDevice {
+public:
+    // Opens the default output as float stereo (48000 Hz unless the device insists on another
+    // rate) and starts it playing. Null, with SDL's reason in `error`, when there is no device:
+    // the game then runs silent on the game clock.
+    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, std::string& error);
+
+    // Stops the device's thread before giving the clock back to the game.
+    ~SdlAudioDevice();
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int sampleRate() const { return sampleRate_; }
+    int bufferFrames() const { return bufferFrames_; }
+    // How many buffers the device has asked the mixer for so far.
+    std::uint64_t buffersMixed() const { return buffersMixed_.load(std::memory_order_relaxed); }
+
+private:
+    explicit SdlAudioDevice(AudioMixer& mixer);
+    static void Fill(void* self, std::uint8_t* stream, int bytes);
+
+    // SDL's audio subsystem, counted by SDL, held for as long as this device is.
+    struct Subsystem {
+        Subsystem() = default;
+        Subsystem(const Subsystem&) = delete;
+        Subsystem& operator=(const Subsystem&) = delete;
+        ~Subsystem();
+        bool held = false;
+    };
+    // The open device, closed (its thread joined) when this goes.
+    struct Device {
+        Device() = default;
+        Device(const Device&) = delete;
+        Device& operator=(const Device&) = delete;
+        ~Device();
+        std::uint32_t id = 0;
+    };
+
+    AudioMixer* mixer_;  ///< the game's, outlives this device
+    int sampleRate_ = 0;
+    int bufferFrames_ = 0;
+    std::atomic<std::uint64_t> buffersMixed_{0};
+    bool attached_ = false;
+    // Declared last so they go first: the device is closed before anything it reads goes.
+    Subsystem subsystem_;
+    Device device_;
+};
+
+}  // namespace trainsim::desktop

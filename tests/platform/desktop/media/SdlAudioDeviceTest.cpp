@@ -1,0 +1,75 @@
+// The mixer on a real SDL audio thread (SDL's dummy driver, no sound card needed): the device
+// asks for sound, holds the mixer attached while open, and a machine without sound runs silent.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/desktop/media/SdlAudioDevice.h"
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim::desktop {
+namespace {
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    // SDL reads the driver when its audio starts; each test runs in a process of its own.
+    static void UseDriver(const char* driver) { ::setenv("SDL_AUDIODRIVER", driver, 1); }
+
+    // Waits on the device's own thread, bounded: up to two seconds for `buffers` more buffers.
+    static bool WaitForBuffers(const SdlAudioDevice& device, std::uint64_t buffers) {
+        const std::uint64_t target = device.buffersMixed() + buffers;
+        for (int waited = 0; waited < 2000 && device.buffersMixed() < target; waited += 5) {
+            SDL_Delay(5);
+        }
+        return device.buffersMixed() >= target;
+    }
+
+    Runtime runtime;
+    AudioMixer& mixer = AddAudio(runtime);
+};
+
+TEST_F(SdlAudioDeviceTest, TheDeviceAsksTheMixerForSoundWhileOpen) {
+    UseDriver("dummy");
+    std::string error;
+    auto device = SdlAudioDevice::Open(mixer, error);
+    ASSERT_NE(device, nullptr) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_GT(device->sampleRate(), 0);
+    EXPECT_GT(device->bufferFrames(), 0);
+    EXPECT_TRUE(mixer.DeviceAttached());
+
+    EXPECT_TRUE(WaitForBuffers(*device, 3));
+
+    device.reset();
+    EXPECT_FALSE(mixer.DeviceAttached());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST_F(SdlAudioDeviceTest, ReopensAfterClosing) {
+    UseDriver("dummy");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::string error;
+        auto device = SdlAudioDevice::Open(mixer, error);
+        ASSERT_NE(device, nullptr) << error;
+        EXPECT_TRUE(WaitForBuffers(*device, 1));
+        device.reset();
+        EXPECT_FALSE(mixer.DeviceAttached());
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, WithoutASoundDriverTheGameRunsSilent) {
+    UseDriver("nonexistent");
+    std::string error;
+    EXPECT_EQ(SdlAudioDevice::Open(mixer, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(mixer.DeviceAttached());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+}  // namespace
+}  // namespace trainsim::desktop
