@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+#include "tests/platform/desktop/SmallWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
@@ -15,18 +16,8 @@ namespace {
 class DesktopKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformOptions options;
-        options.assetsDir = TRAINSIM_ASSETS_DIR;
-        options.registerGameTypes = RegisterGameTypes;
-        std::vector<std::string> problems;
-        platform = Platform::Create(options, problems);
-        ASSERT_TRUE(problems.empty());
-        ShellOptions shellOptions;
-        shellOptions.window.width = 320;
-        shellOptions.window.height = 180;
-        std::string error;
-        shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
-        ASSERT_TRUE(shell) << error;
+        OpenSmallWindow(platform, shell);
+        ASSERT_FALSE(HasFatalFailure());
         PresentEveryFrame(platform->runtime(), shell);
         // A driving panel shaped like the shipped one: controls named as the game names them.
         Runtime& rt = platform->runtime();

@@ -9,6 +9,7 @@
 #include "platform/runtime/MeshRenderer.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+#include "tests/platform/desktop/SmallWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
@@ -16,18 +17,8 @@ namespace {
 class DesktopPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformOptions options;
-        options.assetsDir = TRAINSIM_ASSETS_DIR;
-        options.registerGameTypes = RegisterGameTypes;
-        std::vector<std::string> problems;
-        platform = Platform::Create(options, problems);
-        ASSERT_TRUE(problems.empty());
-        ShellOptions shellOptions;
-        shellOptions.window.width = 320;
-        shellOptions.window.height = 180;
-        std::string error;
-        shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
-        ASSERT_TRUE(shell) << error;
+        OpenSmallWindow(platform, shell);
+        ASSERT_FALSE(HasFatalFailure());
         GameObject& eye = platform->runtime().CreateObject("Eye");
         eye.transform().localPosition = {0, 0, -5};
         Camera& camera = eye.AddComponent<Camera>();
