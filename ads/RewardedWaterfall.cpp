@@ -125,6 +125,10 @@ bool AdsManager::DisplayChartboostRewardedAds() {
 }
 
 bool AdsManager::ShowFacebookRewardedVideoAd() {
+    // A loaded video closed before it was shown has been disposed of: nothing is loaded.
+    if (!FacebookRewardedVideoAd) {
+        IsFacebookRewardedAdLoaded = false;
+    }
     if (IsFacebookRewardedAdLoaded) {
         IsFacebookRewardedAdLoaded = false;
         FacebookRewardedVideoAd->Show();

@@ -197,6 +197,19 @@ TEST_F(RewardedTest, AFacebookVideoClosedEarlyPaysOnceAndOnlyTheClosedAdIsDispos
     EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 2u);
 }
 
+TEST_F(RewardedTest, AFacebookVideoClosedBeforeItWasShownIsNoLongerLoaded) {
+    Report("Facebook", AdKind::rewarded, "loaded");
+    Report("Facebook", AdKind::rewarded, "closed");
+    ASSERT_FALSE(manager->FacebookRewardedVideoAd) << "the close disposed of it";
+    ClearTrace();
+    EXPECT_FALSE(manager->ShowFacebookRewardedVideoAd());
+    EXPECT_FALSE(manager->IsFacebookRewardedAdLoaded);
+    EXPECT_TRUE(AdCalls({{"network", "Facebook"}, {"op", "show"}}).empty());
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
+        << "a new one asked for";
+    EXPECT_TRUE(Logged(LogLevel::Error).empty());
+}
+
 TEST_F(RewardedTest, WithoutASubscriberTheFacebookCloseStillDisposesOfItsAd) {
     ResetAdsStatics();
     SetUp();

@@ -1,14 +1,21 @@
 // A seeded random player on the shipped game: clicks on whatever can be clicked, slider moves,
 // back keys, reachability flips and ad-network reports in any order, with the game's
-// invariants checked after every move. TRAINSIM_SOAK_MINUTES makes the run longer.
+// invariants checked after every move. TRAINSIM_SOAK_MINUTES makes the run longer and
+// TRAINSIM_SOAK_SEEDS ("1,2,3") picks the players.
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "apps/game/Autopilot.h"
+#include "core/GameConstants.h"
 #include "core/GameManager.h"
 #include "core/MenuHandler.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/prefs/PrefsFormat.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +31,58 @@ double SoakMinutes() {
     const char* set = std::getenv("TRAINSIM_SOAK_MINUTES");
     return set != nullptr ? std::atof(set) : 4.0;
 }
+
+std::vector<std::uint64_t> SoakSeeds() {
+    const char* set = std::getenv("TRAINSIM_SOAK_SEEDS");
+    std::vector<std::uint64_t> seeds;
+    std::istringstream list(set != nullptr ? set : "1,2,3");
+    for (std::string seed; std::getline(list, seed, ',');) {
+        seeds.push_back(std::stoull(seed));
+    }
+    return seeds;
+}
+
+// Every change of the balance must be one thing the game pays or charges: the first-start
+// gift, a level's reward, a failed level's quarter of it, a rewarded video, or a train's price.
+class CoinLedger {
+public:
+    explicit CoinLedger(const StoreManager& wallet) {
+        credits_ = {GameConstants::FirstTimeEntryCoins, wallet.VideoReward};
+        for (const std::int32_t reward : wallet.RewardPerLevel) {
+            credits_.insert(reward);
+            credits_.insert(reward / 4);
+        }
+        for (const std::int32_t price : wallet.CostOfProduct) {
+            prices_.insert(price);
+        }
+    }
+
+    // The error for a write of the balance that nothing explains; empty when it is explained.
+    std::string Record(std::int64_t written) {
+        const std::int64_t change = written - balance_;
+        balance_ = written;
+        if (change >= 0 && credits_.contains(change)) {
+            credited_ += change;
+            return {};
+        }
+        if (change <= 0 && prices_.contains(-change)) {
+            spent_ -= change;
+            return {};
+        }
+        return "the balance moved by " + std::to_string(change) + " to " + std::to_string(written);
+    }
+
+    std::int64_t balance() const { return balance_; }
+    std::int64_t credited() const { return credited_; }
+    std::int64_t spent() const { return spent_; }
+
+private:
+    std::set<std::int64_t> credits_;
+    std::set<std::int64_t> prices_;
+    std::int64_t balance_ = 0;
+    std::int64_t credited_ = 0;
+    std::int64_t spent_ = 0;
+};
 
 class Soak : public GameTest, public ::testing::WithParamInterface<std::uint64_t> {
 protected:
@@ -119,14 +178,61 @@ protected:
         }
     }
 
+    std::optional<CoinLedger> ledger;
+
+    // Every write of the balance since the last look, in order.
+    void CheckCoins() {
+        if (!ledger && StoreManager::storeManager) {
+            ledger.emplace(*StoreManager::storeManager);
+        }
+        for (const Json& event : Traced("prefs")) {
+            if (event.value("key", "") != "TotalCoinsEarned" &&
+                event.value("op", "") != "delete-all") {
+                continue;
+            }
+            ASSERT_EQ(event.value("op", ""), "set") << "the balance was deleted: " << event;
+            ASSERT_TRUE(ledger) << "coins moved before the wallet existed";
+            const std::string unexplained = ledger->Record(event.at("value").get<std::int64_t>());
+            ASSERT_TRUE(unexplained.empty()) << unexplained;
+        }
+        ClearTrace();
+        if (ledger) {
+            ASSERT_GE(ledger->balance(), 0);
+            ASSERT_EQ(ledger->balance(), ledger->credited() - ledger->spent());
+            ASSERT_EQ(platform->prefs()->GetInt("TotalCoinsEarned", 0), ledger->balance());
+        }
+    }
+
+    // The end of the log, to see what led to a fault.
+    std::string LastLines(std::size_t count) const {
+        std::string text = "the log before it:\n";
+        for (std::size_t i = log.size() > count ? log.size() - count : 0; i < log.size(); ++i) {
+            text += "  " + log[i].second + "\n";
+        }
+        return text;
+    }
+
+    // What is on disk now is a save file a later start can read.
+    void CheckSavedFile() {
+        std::ifstream file(root / "data" / "prefs.json", std::ios::binary);
+        if (!file) {
+            return;  // nothing written yet
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        const ParsedPrefs parsed = ParsePrefs(text.str());
+        ASSERT_TRUE(parsed.error.empty()) << "the saved file does not load: " << parsed.error;
+    }
+
     void CheckInvariants(std::size_t& peakObjects) {
         // The game's own report of a network's failed show is an error line by design; any
         // other error line is a fault.
         auto errors = Logged(LogLevel::Error);
         std::erase(errors, std::string("The ad failed to be shown."));
-        ASSERT_TRUE(errors.empty()) << "error: " << errors.front();
-        if (StoreManager::storeManager) {
-            ASSERT_GE(platform->prefs()->GetInt("TotalCoinsEarned", 0), 0);
+        ASSERT_TRUE(errors.empty()) << "error: " << errors.front() << "\n" << LastLines(30);
+        CheckCoins();
+        if (HasFatalFailure()) {
+            return;
         }
         if (MenuHandler::menuHandler && !runtime().Find("Loading-Screen")) {
             // Exactly one of the two top-level screens once the overlays have gone.
@@ -149,6 +255,9 @@ TEST_P(Soak, ARandomPlayerBreaksNothing) {
             Frame();
         }
         CheckInvariants(peakObjects);
+        if (move % 20 == 0) {
+            CheckSavedFile();
+        }
         if (HasFatalFailure()) {
             return;
         }
@@ -161,11 +270,12 @@ TEST_P(Soak, ARandomPlayerBreaksNothing) {
     again.Load();
     EXPECT_EQ(again.GetInt("TotalCoinsEarned", -1),
               platform->prefs()->GetInt("TotalCoinsEarned", -1));
-    std::cout << "soaked " << SoakMinutes() << " game minutes, peak " << peakObjects
-              << " objects\n";
+    std::cout << "soaked " << SoakMinutes() << " game minutes, peak " << peakObjects << " objects, "
+              << (ledger ? ledger->credited() : 0) << " coins credited, "
+              << (ledger ? ledger->spent() : 0) << " spent\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SoakSeeds()));
 
 }  // namespace
 }  // namespace trainsim::game_test
