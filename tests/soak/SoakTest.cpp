@@ -179,6 +179,7 @@ protected:
     }
 
     std::optional<CoinLedger> ledger;
+    std::set<std::size_t> menuCounts;  ///< every count seen at the main menu
 
     // Every write of the balance since the last look, in order.
     void CheckCoins() {
@@ -239,6 +240,12 @@ protected:
             const bool menu = static_cast<bool>(MenuHandler::menuHandler->SpawnedMainMenu);
             const bool gameplay = static_cast<bool>(MenuHandler::menuHandler->SpawnedGameplay);
             ASSERT_NE(menu, gameplay);
+            // Back at the menu, whatever the levels made must have gone again.
+            if (menu && !runtime().GetService<Dialogs>().IsOpen()) {
+                const std::size_t count = runtime().ObjectCount();
+                menuCounts.insert(count);
+                ASSERT_LE(count, *menuCounts.begin() + 32) << "objects are left behind at the menu";
+            }
         }
         peakObjects = std::max(peakObjects, runtime().ObjectCount());
         ASSERT_LT(runtime().ObjectCount(), 2000u) << "objects are leaking";
@@ -272,7 +279,8 @@ TEST_P(Soak, ARandomPlayerBreaksNothing) {
               platform->prefs()->GetInt("TotalCoinsEarned", -1));
     std::cout << "soaked " << SoakMinutes() << " game minutes, peak " << peakObjects << " objects, "
               << (ledger ? ledger->credited() : 0) << " coins credited, "
-              << (ledger ? ledger->spent() : 0) << " spent\n";
+              << (ledger ? ledger->spent() : 0) << " spent, " << menuCounts.size()
+              << " object counts at the menu\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SoakSeeds()));
