@@ -126,7 +126,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
 
     ApplyAppConfig(runtime.application(), assets.Config("app"), errors);
     AddDialogs(runtime);
-    AddAdNetworks(runtime, assets.Config("ads-sandbox"), errors);
+    AddAdNetworks(runtime, assets.Config("ads-sandbox"), errors, options.simulateAds);
     if (options.identifier) {
         runtime.application().identifier = *options.identifier;
     }

@@ -23,6 +23,9 @@ struct PlatformOptions {
     std::filesystem::path dataDir;    ///< the player's settings, analytics (empty: nothing written)
     std::uint64_t seed = 0x7261696eULL;
     std::optional<bool> online;              ///< internet reachability; unset: app.json
+    // The sandbox networks answer loads themselves, with their fill and latency (live play);
+    // unset: ads-sandbox.json.
+    std::optional<bool> simulateAds;
     std::optional<std::string> identifier;   ///< application identifier; unset: app.json
     std::optional<std::string> productName;  ///< unset: app.json
     std::string platformName = "Linux";

@@ -71,6 +71,7 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     options.identifier = o.identifier;
     options.productName = o.productName;
     options.registerGameTypes = RegisterGameTypes;
+    options.simulateAds = true;  // nobody scripts the networks in live play
     options.logSink = [&err](LogLevel level, const std::string& text) {
         if (level != LogLevel::Info) {
             err << (level == LogLevel::Error ? "error: " : "warning: ") << text << '\n';

@@ -71,12 +71,15 @@ void AdNetworks::OnEndFrame() {
 }
 
 AdNetworks& AddAdNetworks(Runtime& runtime, const nlohmann::json* sandboxConfig,
-                          std::vector<std::string>& errors) {
+                          std::vector<std::string>& errors, std::optional<bool> simulate) {
     if (AdNetworks* existing = runtime.FindService<AdNetworks>()) {
         return *existing;
     }
-    return runtime.AddService(
-        std::make_unique<AdNetworks>(runtime, ReadSandboxSettings(sandboxConfig, errors)));
+    SandboxSettings settings = ReadSandboxSettings(sandboxConfig, errors);
+    if (simulate) {
+        settings.simulate = *simulate;
+    }
+    return runtime.AddService(std::make_unique<AdNetworks>(runtime, std::move(settings)));
 }
 
 }  // namespace trainsim

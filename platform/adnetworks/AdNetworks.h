@@ -104,8 +104,9 @@ private:
 };
 
 // Adds the service, its sandbox settings read from `sandboxConfig` (ads-sandbox.json; problems
-// go to `errors`), or finds the one already there.
+// go to `errors`) with `simulate` over the file's choice when set, or finds the one already
+// there.
 AdNetworks& AddAdNetworks(Runtime& runtime, const nlohmann::json* sandboxConfig,
-                          std::vector<std::string>& errors);
+                          std::vector<std::string>& errors, std::optional<bool> simulate = {});
 
 }  // namespace trainsim
