@@ -146,7 +146,8 @@ void AdsManager::AdInit() {
     RequestAdmobBanner();
     RequestAdmobInterstitialAd();
     RequestAdmobRewardedAd();
-    networks().videoAds().Initialize(VideoAdsGameId, EnableTestMode);
+    NetworkCall(ad_network::kVideoAds, "initialize",
+                [this] { networks().videoAds().Initialize(VideoAdsGameId, EnableTestMode); });
     ConfigureAdColonyAd();
     LoadFacebookInterstitial();
     LoadFacebookRewardedAd();

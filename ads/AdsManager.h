@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdIds.h"
@@ -155,10 +157,18 @@ private:
     void AdInit();
     void RequestAdmobBanner();
     void OverridedAdColonyMethords();
+    // The bodies of LoadFacebookInterstitial and LoadFacebookRewardedAd, run as network calls.
+    void LoadFacebookInterstitialNow();
+    void LoadFacebookRewardedAdNow();
     bool WalkPlacement(const AdsDisplayProperties& list);
     bool ShowInterstitialOf(AdsDisplayProperties::AdPriority slot);
     bool ShowRewardedOf(RewardedAds::AdPriority slot);
     static void RaiseRewardedAdShown();
+    // Runs one call into `network`'s library ("AdMob", "interstitial show"). True when it
+    // returned; false when it threw. The first throw of each network and kind of call (load,
+    // show, ...) is logged through the runtime's error report, naming the call.
+    bool NetworkCall(std::string_view network, std::string_view call,
+                     const std::function<void()>& work);
 
     AdNetworks& networks() const;
     Dialogs& dialogs() const;
@@ -169,6 +179,7 @@ private:
 
     AdsConfig config_;
     bool rewardHandlerAttached_ = false;
+    std::set<std::string, std::less<>> throwingCalls_;  ///< "AdMob load", "Facebook show", ...
 };
 
 template <class... Args>

@@ -5,16 +5,18 @@
 namespace trainsim {
 
 void AdsManager::RequestAdmobBanner() {
-    bannerView = networks().admob().CreateBanner(AdmobBannerId, AdSize::Banner(),
-                                                 GeneralAdmobBannerAdPostion);
-    bannerView->OnAdLoaded.AddListener(Bound(&AdsManager::HandleOnAdLoaded));
-    bannerView->OnAdFailedToLoad.AddListener(Bound(&AdsManager::HandleOnAdFailedToLoad));
-    bannerView->LoadAd(AdRequest{});
+    NetworkCall(ad_network::kAdMob, "banner load", [this] {
+        bannerView = networks().admob().CreateBanner(AdmobBannerId, AdSize::Banner(),
+                                                     GeneralAdmobBannerAdPostion);
+        bannerView->OnAdLoaded.AddListener(Bound(&AdsManager::HandleOnAdLoaded));
+        bannerView->OnAdFailedToLoad.AddListener(Bound(&AdsManager::HandleOnAdFailedToLoad));
+        bannerView->LoadAd(AdRequest{});
+    });
 }
 
 void AdsManager::ShowAdmobBannerAd() {
     if (AdmobBannerHasLoaded && bannerView) {
-        bannerView->Show();
+        NetworkCall(ad_network::kAdMob, "banner show", [this] { bannerView->Show(); });
     }
     RequestAdmobBanner();
 }
@@ -24,8 +26,10 @@ void AdsManager::DestoryAdmobBannerAd() {
     if (!bannerView) {
         return;
     }
-    bannerView->Hide();
-    bannerView->Destroy();
+    NetworkCall(ad_network::kAdMob, "banner destroy", [this] {
+        bannerView->Hide();
+        bannerView->Destroy();
+    });
     bannerView = nullptr;
 }
 

@@ -40,9 +40,9 @@ bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
     if (!online()) {
         return false;
     }
-    using Display = bool (AdsManager::*)(const AdsDisplayProperties&);
+    using DisplayOn = bool (AdsManager::*)(const AdsDisplayProperties&);
     static constexpr struct {
-        Display display;
+        DisplayOn display;
         const char* line;
     } kSlots[] = {
         {&AdsManager::DisplayFirstPriortyAd,
@@ -97,60 +97,74 @@ bool AdsManager::ShowInterstitialOf(Slot slot) {
     return false;  // a value no network stands for
 }
 
+// A show that throws counts as no ad: the walk goes on to the next slot, and the network is
+// asked for a fresh ad as after any show.
 bool AdsManager::ShowAdmobInterstitialAd() {
-    // No interstitial held (its request failed earlier) counts as none loaded.
-    if (Interstitial && Interstitial->IsLoaded()) {
-        Interstitial->Show();
-        RequestAdmobInterstitialAd();
-        return true;
-    }
+    bool shown = false;
+    NetworkCall(ad_network::kAdMob, "interstitial show", [&] {
+        // No interstitial held (its request failed earlier) counts as none loaded.
+        if (Interstitial && Interstitial->IsLoaded()) {
+            Interstitial->Show();
+            shown = true;
+        }
+    });
     RequestAdmobInterstitialAd();
-    return false;
+    return shown;
 }
 
 bool AdsManager::ShowVideoAdsInterstitial() {
-    VideoAdsClient& videoAds = networks().videoAds();
-    if (!videoAds.IsReady(VideoAdsSimplePlacement)) {
-        return false;
-    }
-    const auto content = videoAds.GetPlacementContent(VideoAdsSimplePlacement);
-    if (!content || !content->isAd) {
-        return false;
-    }
-    videoAds.Show(*content, {});
-    return true;
+    bool shown = false;
+    NetworkCall(ad_network::kVideoAds, "interstitial show", [&] {
+        VideoAdsClient& videoAds = networks().videoAds();
+        if (!videoAds.IsReady(VideoAdsSimplePlacement)) {
+            return;
+        }
+        const auto content = videoAds.GetPlacementContent(VideoAdsSimplePlacement);
+        if (content && content->isAd) {
+            videoAds.Show(*content, {});
+            shown = true;
+        }
+    });
+    return shown;
 }
 
 bool AdsManager::ShowFacebookInterstitial() {
+    bool shown = false;
     if (IsFacebookInterstitialAdLoaded) {
         IsFacebookInterstitialAdLoaded = false;
-        FacebookInterstitialAd->Show();
-        LoadFacebookInterstitial();
-        return true;
+        NetworkCall(ad_network::kFacebook, "interstitial show", [&] {
+            FacebookInterstitialAd->Show();
+            shown = true;
+        });
     }
     LoadFacebookInterstitial();
-    return false;
+    return shown;
 }
 
 bool AdsManager::ShowSimpleAdColonyAd() {
+    bool shown = false;
     if (_ad) {
-        networks().adColony().ShowAd(*_ad);
-        RequestSimpleAdColonyInterstitial();
-        return true;
+        NetworkCall(ad_network::kAdColony, "interstitial show", [&] {
+            networks().adColony().ShowAd(*_ad);
+            shown = true;
+        });
     }
     RequestSimpleAdColonyInterstitial();
-    return false;
+    return shown;
 }
 
 bool AdsManager::DisplayChartboostAd() {
-    ChartboostClient& chartboost = networks().chartboost();
-    if (chartboost.HasInterstitial(chartboost_location::kDefault)) {
-        chartboost.ShowInterstitial(chartboost_location::kDefault);
-        chartboost.CacheInterstitial(chartboost_location::kDefault);
-        return true;
-    }
-    chartboost.CacheInterstitial(chartboost_location::kDefault);
-    return false;
+    bool shown = false;
+    NetworkCall(ad_network::kChartboost, "interstitial show", [&] {
+        ChartboostClient& chartboost = networks().chartboost();
+        if (chartboost.HasInterstitial(chartboost_location::kDefault)) {
+            chartboost.ShowInterstitial(chartboost_location::kDefault);
+            shown = true;
+        }
+    });
+    NetworkCall(ad_network::kChartboost, "interstitial cache",
+                [&] { networks().chartboost().CacheInterstitial(chartboost_location::kDefault); });
+    return shown;
 }
 
 }  // namespace trainsim

@@ -1,5 +1,6 @@
 // The manager's load and request operations, one per network and kind, and the handlers they
-// attach to the ads they ask for.
+// attach to the ads they ask for. A request that throws is a load that failed: the next show
+// of that placement asks again.
 #include "ads/AdsManager.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/adnetworks/ChartboostClient.h"
@@ -8,19 +9,24 @@
 namespace trainsim {
 
 void AdsManager::RequestAdmobInterstitialAd() {
-    Interstitial = networks().admob().CreateInterstitial(AdmobInterstitialId);
-    Interstitial->LoadAd(AdRequest{});
+    NetworkCall(ad_network::kAdMob, "interstitial load", [this] {
+        Interstitial = networks().admob().CreateInterstitial(AdmobInterstitialId);
+        Interstitial->LoadAd(AdRequest{});
+    });
 }
 
 void AdsManager::RequestAdmobRewardedAd() {
-    RewardBasedVideo = networks().admob().RewardBasedVideo();
-    // The one rewarded-video object lives for the run: one handler, or one reward pays twice.
-    if (!rewardHandlerAttached_) {
-        RewardBasedVideo->OnAdRewarded.AddListener(
-            Bound(&AdsManager::HandleRewardBasedVideoRewarded));
-        rewardHandlerAttached_ = true;
-    }
-    RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId);
+    NetworkCall(ad_network::kAdMob, "rewarded load", [this] {
+        RewardBasedVideo = networks().admob().RewardBasedVideo();
+        // The one rewarded-video object lives for the run: one handler, or one reward pays
+        // twice.
+        if (!rewardHandlerAttached_) {
+            RewardBasedVideo->OnAdRewarded.AddListener(
+                Bound(&AdsManager::HandleRewardBasedVideoRewarded));
+            rewardHandlerAttached_ = true;
+        }
+        RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId);
+    });
 }
 
 void AdsManager::ConfigureAdColonyAd() {
@@ -29,8 +35,10 @@ void AdsManager::ConfigureAdColonyAd() {
     options.adOrientation = AdOrientation::Landscape;
     options.gdprRequired = true;
     options.gdprConsentString = "1";
-    networks().adColony().Configure(AdColonyAppId, options,
-                                    {AdColonySimpleZone, AdColonyRewardedZone});
+    NetworkCall(ad_network::kAdColony, "configure", [&] {
+        networks().adColony().Configure(AdColonyAppId, options,
+                                        {AdColonySimpleZone, AdColonyRewardedZone});
+    });
     OverridedAdColonyMethords();
     RequestSimpleAdColonyInterstitial();
     RequestRewardedAdColonyInterstitial();
@@ -46,8 +54,10 @@ void AdsManager::OverridedAdColonyMethords() {
     });
     adColony.OnExpiring.AddListener([self](Ref<AdColonyInterstitial>) {
         if (AdsManager* manager = self.Get()) {
-            manager->networks().adColony().RequestInterstitialAd(manager->AdColonyRewardedZone,
-                                                                 nullptr);
+            manager->NetworkCall(ad_network::kAdColony, "rewarded load", [manager] {
+                manager->networks().adColony().RequestInterstitialAd(manager->AdColonyRewardedZone,
+                                                                     nullptr);
+            });
         }
     });
     adColony.OnRewardGranted.AddListener(
@@ -67,17 +77,26 @@ void AdsManager::OverridedAdColonyMethords() {
 }
 
 void AdsManager::RequestSimpleAdColonyInterstitial() {
-    networks().adColony().RequestInterstitialAd(AdColonySimpleZone, nullptr);
+    NetworkCall(ad_network::kAdColony, "interstitial load", [this] {
+        networks().adColony().RequestInterstitialAd(AdColonySimpleZone, nullptr);
+    });
 }
 
 void AdsManager::RequestRewardedAdColonyInterstitial() {
     AdColonyAdOptions options;
     options.showPrePopup = false;
     options.showPostPopup = false;
-    networks().adColony().RequestInterstitialAd(AdColonyRewardedZone, &options);
+    NetworkCall(ad_network::kAdColony, "rewarded load", [&] {
+        networks().adColony().RequestInterstitialAd(AdColonyRewardedZone, &options);
+    });
 }
 
 void AdsManager::LoadFacebookInterstitial() {
+    NetworkCall(ad_network::kFacebook, "interstitial load",
+                [this] { LoadFacebookInterstitialNow(); });
+}
+
+void AdsManager::LoadFacebookInterstitialNow() {
     const Ref<::trainsim::FacebookInterstitialAd> ad =
         networks().facebook().CreateInterstitial(FacebookInterstitalId);
     FacebookInterstitialAd = ad;
@@ -94,6 +113,10 @@ void AdsManager::LoadFacebookInterstitial() {
 }
 
 void AdsManager::LoadFacebookRewardedAd() {
+    NetworkCall(ad_network::kFacebook, "rewarded load", [this] { LoadFacebookRewardedAdNow(); });
+}
+
+void AdsManager::LoadFacebookRewardedAdNow() {
     const Ref<::trainsim::FacebookRewardedVideoAd> ad =
         networks().facebook().CreateRewardedVideo(FacebookRewardedId);
     FacebookRewardedVideoAd = ad;
@@ -152,15 +175,17 @@ void AdsManager::LoadFacebookRewardedAd() {
 }
 
 void AdsManager::CreateChartboost() {
-    ChartboostClient& chartboost = networks().chartboost();
-    chartboost.Start(ChartboostAppId, ChartboostAppSignature);
+    NetworkCall(ad_network::kChartboost, "start",
+                [this] { networks().chartboost().Start(ChartboostAppId, ChartboostAppSignature); });
     const char* locations[] = {chartboost_location::kHomeScreen, chartboost_location::kDefault,
                                chartboost_location::kMainMenu};
     for (const char* location : locations) {
-        chartboost.CacheInterstitial(location);
+        NetworkCall(ad_network::kChartboost, "interstitial cache",
+                    [&] { networks().chartboost().CacheInterstitial(location); });
     }
     for (const char* location : locations) {
-        chartboost.CacheRewardedVideo(location);
+        NetworkCall(ad_network::kChartboost, "rewarded cache",
+                    [&] { networks().chartboost().CacheRewardedVideo(location); });
     }
 }
 

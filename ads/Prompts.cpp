@@ -51,9 +51,9 @@ std::string AdsManager::PrivacyPolicy() {
 }
 
 void AdsManager::ShowCrosspromotion() {
-    ChartboostClient& chartboost = networks().chartboost();
     const std::string location = chartboost_location::kMainMenu;
     auto interstitialFirst = [&] {
+        ChartboostClient& chartboost = networks().chartboost();
         if (chartboost.HasInterstitial(location)) {
             chartboost.ShowInterstitial(location);
             chartboost.CacheInterstitial(location);
@@ -64,6 +64,7 @@ void AdsManager::ShowCrosspromotion() {
         }
     };
     auto rewardedFirst = [&] {
+        ChartboostClient& chartboost = networks().chartboost();
         if (chartboost.HasRewardedVideo(location)) {
             chartboost.ShowRewardedVideo(location);
             chartboost.CacheRewardedVideo(location);
@@ -73,12 +74,13 @@ void AdsManager::ShowCrosspromotion() {
             chartboost.CacheRewardedVideo(location);
         }
     };
+    // A throwing Chartboost leaves the toggle turned: the next try starts with the other kind.
     if (CrosspromotionToggle == 0) {
         CrosspromotionToggle = 1;
-        interstitialFirst();
+        NetworkCall(ad_network::kChartboost, "cross-promotion", interstitialFirst);
     } else if (CrosspromotionToggle == 1) {
         CrosspromotionToggle = 0;
-        rewardedFirst();
+        NetworkCall(ad_network::kChartboost, "cross-promotion", rewardedFirst);
     }
 }
 

@@ -1,5 +1,8 @@
 // Rewarded videos: the five-slot walk, each network's rewarded show, and the dialog when no
 // network has one.
+#include <memory>
+#include <string_view>
+
 #include "ads/AdsManager.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/adnetworks/ChartboostClient.h"
@@ -16,9 +19,9 @@ void AdsManager::ShowRewardedAd() {
     if (!online()) {
         return;
     }
-    using Display = bool (AdsManager::*)(const RewardedAds&);
+    using DisplayOn = bool (AdsManager::*)(const RewardedAds&);
     static constexpr struct {
-        Display display;
+        DisplayOn display;
         const char* line;
     } kSlots[] = {
         {&AdsManager::DisplayFirstRewardedAd,
@@ -86,42 +89,65 @@ bool AdsManager::ShowRewardedOf(Slot slot) {
     return false;  // a value no network stands for
 }
 
+// A show that throws counts as no video: the walk goes on to the next slot, and nothing the
+// network reports later about that show pays a reward where the game can tell.
 bool AdsManager::ShowVideoAdsRewardedAd() {
-    VideoAdsClient& videoAds = networks().videoAds();
-    const auto content = videoAds.GetPlacementContent(VideoAdsRewardedPlacement);
-    if (!content || !content->isAd) {
-        return false;
-    }
-    videoAds.Show(*content, Bound(&AdsManager::HandleShowResult));
-    return true;
+    bool shown = false;
+    // Cleared when the show does not happen, so a result the library reports anyway is dropped.
+    const auto live = std::make_shared<bool>(true);
+    NetworkCall(ad_network::kVideoAds, "rewarded show", [&] {
+        VideoAdsClient& videoAds = networks().videoAds();
+        const auto content = videoAds.GetPlacementContent(VideoAdsRewardedPlacement);
+        if (!content || !content->isAd) {
+            return;
+        }
+        videoAds.Show(*content,
+                      [live, handle = Bound(&AdsManager::HandleShowResult)](ShowResult result) {
+                          if (*live) {
+                              handle(result);
+                          }
+                      });
+        shown = true;
+    });
+    *live = shown;
+    return shown;
 }
 
 bool AdsManager::ShowAdColonyRewardedAd() {
+    bool shown = false;
     if (_ad) {
-        networks().adColony().ShowAd(*_ad);
-        RequestRewardedAdColonyInterstitial();
-        return true;
+        NetworkCall(ad_network::kAdColony, "rewarded show", [&] {
+            networks().adColony().ShowAd(*_ad);
+            shown = true;
+        });
     }
     RequestRewardedAdColonyInterstitial();
-    return false;
+    return shown;
 }
 
 bool AdsManager::DisplayChartboostRewardedAds() {
-    ChartboostClient& chartboost = networks().chartboost();
-    if (chartboost.HasRewardedVideo(chartboost_location::kDefault)) {
-        chartboost.ShowRewardedVideo(chartboost_location::kDefault);
-        chartboost.CacheRewardedVideo(chartboost_location::kDefault);
-        return true;
+    std::string_view shownAt;
+    NetworkCall(ad_network::kChartboost, "rewarded show", [&] {
+        ChartboostClient& chartboost = networks().chartboost();
+        for (const char* location :
+             {chartboost_location::kDefault, chartboost_location::kMainMenu}) {
+            if (chartboost.HasRewardedVideo(location)) {
+                chartboost.ShowRewardedVideo(location);
+                shownAt = location;
+                return;
+            }
+        }
+    });
+    const auto cache = [this](const char* location) {
+        NetworkCall(ad_network::kChartboost, "rewarded cache",
+                    [&] { networks().chartboost().CacheRewardedVideo(location); });
+    };
+    // Default is always cached again; Main Menu unless Default had the video.
+    if (shownAt != chartboost_location::kDefault) {
+        cache(chartboost_location::kMainMenu);
     }
-    if (chartboost.HasRewardedVideo(chartboost_location::kMainMenu)) {
-        chartboost.ShowRewardedVideo(chartboost_location::kMainMenu);
-        chartboost.CacheRewardedVideo(chartboost_location::kMainMenu);
-        chartboost.CacheRewardedVideo(chartboost_location::kDefault);
-        return true;
-    }
-    chartboost.CacheRewardedVideo(chartboost_location::kMainMenu);
-    chartboost.CacheRewardedVideo(chartboost_location::kDefault);
-    return false;
+    cache(chartboost_location::kDefault);
+    return !shownAt.empty();
 }
 
 bool AdsManager::ShowFacebookRewardedVideoAd() {
@@ -129,24 +155,37 @@ bool AdsManager::ShowFacebookRewardedVideoAd() {
     if (!FacebookRewardedVideoAd) {
         IsFacebookRewardedAdLoaded = false;
     }
+    bool shown = false;
     if (IsFacebookRewardedAdLoaded) {
         IsFacebookRewardedAdLoaded = false;
-        FacebookRewardedVideoAd->Show();
-        LoadFacebookRewardedAd();
-        return true;
+        const Ref<::trainsim::FacebookRewardedVideoAd> ad = FacebookRewardedVideoAd;
+        NetworkCall(ad_network::kFacebook, "rewarded show", [&] {
+            ad->Show();
+            shown = true;
+        });
+        // Its close would pay the reward: an ad whose show threw is let go unseen.
+        if (!shown) {
+            NetworkCall(ad_network::kFacebook, "rewarded dispose", [&] {
+                if (ad) {
+                    ad->Dispose();
+                }
+            });
+        }
     }
     LoadFacebookRewardedAd();
-    return false;
+    return shown;
 }
 
 bool AdsManager::ShowAdmobRewardedAd() {
-    if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) {
-        RewardBasedVideo->Show();
-        RequestAdmobRewardedAd();
-        return true;
-    }
+    bool shown = false;
+    NetworkCall(ad_network::kAdMob, "rewarded show", [&] {
+        if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) {
+            RewardBasedVideo->Show();
+            shown = true;
+        }
+    });
     RequestAdmobRewardedAd();
-    return false;
+    return shown;
 }
 
 void AdsManager::HandleShowResult(ShowResult result) {

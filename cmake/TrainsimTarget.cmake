@@ -10,7 +10,7 @@ function(trainsim_target_defaults target)
   if(TRAINSIM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  if(CMAKE_UNITY_BUILD)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Several sources in one unit: a routine's named wait condition then counts as a type of
     # the unit's own, which GCC warns about though nothing is shared between units.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -19,9 +19,16 @@ function(trainsim_target_defaults target)
     target_compile_options(${target} PUBLIC -fsanitize=${TRAINSIM_SANITIZE} -fno-omit-frame-pointer
                                             -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=${TRAINSIM_SANITIZE})
-    # GCC's uninitialised-use analysis misfires inside the standard library once sanitizers
-    # instrument it (std::regex, std::function); the debug build keeps the warning.
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND TRAINSIM_SANITIZE MATCHES "undefined")
+      # Clang 14 cannot place the function-type check's data beside a coroutine's split-off
+      # parts ("Cannot represent a difference across sections"); the other checks stay.
+      target_compile_options(${target} PUBLIC -fno-sanitize=function)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC's uninitialised-use analysis misfires inside the standard library once sanitizers
+      # instrument it (std::regex, std::function); the debug build keeps the warning.
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 

@@ -103,6 +103,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     AddMovies(runtime, options.assetsDir);
     PrefsStore::Options prefs;
     prefs.directory = options.dataDir;
+    prefs.fileOps = options.prefsFileOps;
     auto& prefsService = runtime.AddService(std::make_unique<PrefsService>(runtime, prefs));
     platform->prefs_ = &prefsService.store();
     if (!options.dataDir.empty()) {

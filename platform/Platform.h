@@ -16,13 +16,14 @@
 
 namespace trainsim {
 
+class FileOps;
 class PrefsStore;
 
 struct PlatformOptions {
     std::filesystem::path assetsDir;  ///< the shipped data
     std::filesystem::path dataDir;    ///< the player's settings, analytics (empty: nothing written)
     std::uint64_t seed = 0x7261696eULL;
-    std::optional<bool> online;              ///< internet reachability; unset: app.json
+    std::optional<bool> online;  ///< internet reachability; unset: app.json
     // The sandbox networks answer loads themselves, with their fill and latency (live play);
     // unset: ads-sandbox.json.
     std::optional<bool> simulateAds;
@@ -31,6 +32,8 @@ struct PlatformOptions {
     std::string platformName = "Linux";
     // Registers the game's own component types, methods and static fields.
     std::function<void(TypeRegistry&)> registerGameTypes;
+    // The settings store's disk calls; null: the real ones (tests put failing ones in).
+    std::shared_ptr<FileOps> prefsFileOps;
     // Installed before anything is loaded, so that what the start says (a damaged save file
     // moved aside) reaches the trace and the terminal.
     Trace::Sink traceSink;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks, from a fresh clone: installs the missing packages, checks the style,
 # builds with warnings as errors, runs every test, checks the shipped data, then builds and
-# runs the whole suite again under the address and undefined-behaviour sanitizers.
+# runs the whole suite again under the address and undefined-behaviour sanitizers; then the
+# cross-thread tests under the thread sanitizer, and a short fuzzing run of the data readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,9 @@ build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
+
+echo "== thread sanitizer (work and ad reports from other threads)"
+bash scripts/tsan.sh
+
+echo "== fuzzing (asset, scenario and settings files)"
+bash scripts/fuzz.sh

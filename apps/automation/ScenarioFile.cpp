@@ -59,10 +59,14 @@ std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
         problems.push_back({"", "cannot be read"});
         return std::nullopt;
     }
+    return ParseScenarioText(text.str(), problems);
+}
+
+std::optional<Json> ParseScenarioText(std::string_view text, std::vector<Problem>& problems) {
     Json json;
     try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        json = Json::parse(text);
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double's range
         std::string reason = e.what();
         if (const std::size_t bracket = reason.find("] ");
             reason.starts_with("[json") && bracket != std::string::npos) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/automation/Registry.h"
@@ -24,6 +25,8 @@ struct Scenario {
 // or too deeply nested to handle safely.
 std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
                                      std::vector<Problem>& problems);
+// The same for text already read: nullopt with a problem when it is not JSON or nested too deep.
+std::optional<Json> ParseScenarioText(std::string_view text, std::vector<Problem>& problems);
 
 // Checks the settings and every step; the steps come back in order even when some are wrong.
 Scenario CheckScenario(const Json& json, const Registry& registry, const TypeRegistry& types,

@@ -32,6 +32,7 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
                                             const AdColonyAdOptions* options) {
     const AdKind kind = options != nullptr ? AdKind::rewarded : AdKind::interstitial;
     TraceCall(kind, "load", zoneId);
+    ThrowIfBroken(kind, SandboxCall::load);
     requests_.push_back({zoneId, options != nullptr ? std::optional(*options) : std::nullopt});
     Wait(kind, zoneId, [this, kind, zoneId](bool filled, const std::string&) {
         if (!filled) {
@@ -46,6 +47,7 @@ bool SandboxAdColony::ShowAd(const AdColonyInterstitial& ad) {
     const auto* ours = dynamic_cast<const Ad*>(&ad);
     const AdKind kind = ours != nullptr ? ours->kind() : AdKind::interstitial;
     TraceCall(kind, "show", ad.ZoneId());
+    ThrowIfBroken(kind, SandboxCall::show);
     MarkShowing(kind);
     return true;
 }

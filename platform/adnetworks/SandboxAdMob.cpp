@@ -11,6 +11,7 @@ public:
     bool IsLoaded() const override { return loaded_; }
     void LoadAd(const AdRequest&) override {
         owner_->TraceCall(AdKind::interstitial, "load");
+        owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::load);
         loaded_ = false;
         owner_->Wait(AdKind::interstitial, {},
                      [self = Ref<Interstitial>(this)](bool filled, const std::string&) {
@@ -21,6 +22,7 @@ public:
     }
     void Show() override {
         owner_->TraceCall(AdKind::interstitial, "show");
+        owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::show);
         if (loaded_) {
             loaded_ = false;  // an interstitial is shown once
             owner_->MarkShowing(AdKind::interstitial);
@@ -44,6 +46,7 @@ public:
     bool IsLoaded() const override { return loaded_; }
     void LoadAd(const AdRequest&, const std::string& unitId) override {
         owner_->TraceCall(AdKind::rewarded, "load");
+        owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::load);
         owner_->rewardedUnits_.push_back(unitId);
         owner_->Wait(AdKind::rewarded, {},
                      [self = Ref<Rewarded>(this)](bool filled, const std::string& error) {
@@ -54,6 +57,7 @@ public:
     }
     void Show() override {
         owner_->TraceCall(AdKind::rewarded, "show");
+        owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::show);
         if (loaded_) {
             loaded_ = false;
             owner_->MarkShowing(AdKind::rewarded);
@@ -79,6 +83,7 @@ public:
         : owner_(&owner), size_(size), position_(position) {}
     void LoadAd(const AdRequest&) override {
         owner_->TraceCall(AdKind::banner, "load");
+        owner_->ThrowIfBroken(AdKind::banner, SandboxCall::load);
         owner_->Wait(AdKind::banner, {},
                      [self = Ref<Banner>(this)](bool filled, const std::string& error) {
                          if (Banner* view = self.Get(); view != nullptr && !view->destroyed_) {
@@ -93,6 +98,7 @@ public:
     }
     void Show() override {
         owner_->TraceCall(AdKind::banner, "show");
+        owner_->ThrowIfBroken(AdKind::banner, SandboxCall::show);
         visible_ = loaded_ && !destroyed_;
     }
     void Hide() override {

@@ -34,6 +34,7 @@ void SandboxChartboost::ShowRewardedVideo(const std::string& location) {
 
 void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
     TraceCall(kind, "cache", location);
+    ThrowIfBroken(kind, SandboxCall::load);
     Wait(kind, location, [this, kind, location](bool filled, const std::string&) {
         if (filled) {
             CachedOf(kind).insert(location);
@@ -43,6 +44,7 @@ void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
 
 void SandboxChartboost::Show(AdKind kind, const std::string& location) {
     TraceCall(kind, "show", location);
+    ThrowIfBroken(kind, SandboxCall::show);
     if (CachedOf(kind).erase(location) > 0) {
         MarkShowing(kind);
     }

@@ -70,6 +70,7 @@ public:
     void Register(GameObject& owner) override { boundTo_ = Ref<GameObject>(owner); }
     void LoadAd() override {
         owner_->TraceCall(Kind(), "load", placement_);
+        owner_->ThrowIfBroken(Kind(), SandboxCall::load);
         owner_->Wait(Kind(), placement_,
                      [self = Ref<Sandboxed>(this)](bool filled, const std::string& error) {
                          if (Sandboxed* ad = self.Get(); ad != nullptr && !ad->disposed_) {
@@ -79,6 +80,7 @@ public:
     }
     bool Show() override {
         owner_->TraceCall(Kind(), "show", placement_);
+        owner_->ThrowIfBroken(Kind(), SandboxCall::show);
         if (!loaded_ || disposed_) {
             return false;
         }

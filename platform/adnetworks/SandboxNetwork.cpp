@@ -1,13 +1,29 @@
 // The sandbox networks' shared machinery: waiting loads and how they are answered.
 #include "platform/adnetworks/SandboxNetwork.h"
 
+#include <stdexcept>
+
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
 
 SandboxNetwork::SandboxNetwork(Runtime& runtime, std::string_view name,
                                const SandboxSettings& settings)
-    : runtime_(&runtime), name_(name), all_(&settings), settings_(&settings.For(name)) {}
+    : runtime_(&runtime), name_(name), all_(&settings), settings_(&settings.For(name)) {
+    throwing_ = {settings_->throwsOnLoad, settings_->throwsOnShow};
+}
+
+void SandboxNetwork::SetThrowing(SandboxCall call, bool on) {
+    throwing_[static_cast<std::size_t>(call)] = on;
+}
+
+void SandboxNetwork::ThrowIfBroken(AdKind kind, SandboxCall call) const {
+    if (Throwing(call)) {
+        throw std::runtime_error("the " + name_ + " library threw from its " +
+                                 std::string(AdKindName(kind)) + " " +
+                                 (call == SandboxCall::load ? "load" : "show"));
+    }
+}
 
 void SandboxNetwork::Deliver(const SandboxReport& given) {
     SandboxReport report = given;

@@ -45,6 +45,11 @@ public:
     void SetAutofill(AdKind kind, bool on);
     bool Autofill(AdKind kind) const { return autofill_[Index(kind)]; }
 
+    // Main thread. While on, every `call` of this network throws, as a broken library would
+    // (after the call is traced). Starts as ads-sandbox.json says.
+    void SetThrowing(SandboxCall call, bool on);
+    bool Throwing(SandboxCall call) const { return throwing_[static_cast<std::size_t>(call)]; }
+
     // The ad on screen since its show, until a report closes it.
     std::optional<AdKind> Showing() const { return showing_; }
     std::size_t WaitingLoads(AdKind kind) const { return pending_[Index(kind)].size(); }
@@ -67,6 +72,8 @@ protected:
     virtual void OnAutofill(AdKind /*kind*/) {}
 
     void TraceCall(AdKind kind, std::string_view op, std::string spot = {});
+    // Throws std::runtime_error when `call` is set to throw.
+    void ThrowIfBroken(AdKind kind, SandboxCall call) const;
     void TraceSetup(std::string_view op);
     void MarkShowing(AdKind kind) { showing_ = kind; }
     // Runs `work` on the main thread in the next frame's input phase.
@@ -93,6 +100,7 @@ private:
     const SandboxNetworkSettings* settings_;  ///< likewise
     std::array<std::vector<Pending>, 3> pending_;
     std::array<bool, 3> autofill_{};
+    std::array<bool, 2> throwing_{};
     std::optional<AdKind> showing_;
     std::uint64_t nextId_ = 1;
 };

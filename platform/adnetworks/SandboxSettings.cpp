@@ -44,6 +44,20 @@ SandboxNetworkSettings ReadNetwork(const Json& json, const std::string& file, co
                 throw DataError(file, where, "the failure is the error text of an unfilled load");
             }
             out.failure = value.get<std::string>();
+        } else if (key == "throws") {
+            if (!value.is_array()) {
+                throw DataError(file, where, "expected a list of \"load\" and \"show\"");
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (value[i] == "load") {
+                    out.throwsOnLoad = true;
+                } else if (value[i] == "show") {
+                    out.throwsOnShow = true;
+                } else {
+                    throw DataError(file, where + "/" + std::to_string(i),
+                                    "a call that throws is \"load\" or \"show\"");
+                }
+            }
         } else if (key == "placements" && network == ad_network::kVideoAds) {
             if (!value.is_object()) {
                 throw DataError(file, where,

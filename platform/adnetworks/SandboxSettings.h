@@ -1,5 +1,6 @@
 // How the sandbox networks behave when nothing scripts them (the desktop build): per network a
-// fill rate, a latency and the error text of an unfilled load, from assets/ads-sandbox.json.
+// fill rate, a latency and the error text of an unfilled load, from assets/ads-sandbox.json;
+// and, for trying the game against a broken library, which of its calls throw.
 #pragma once
 
 #include <map>
@@ -11,10 +12,17 @@
 
 namespace trainsim {
 
+// The calls of a network's library that can go wrong by throwing.
+enum class SandboxCall { load, show };
+
 struct SandboxNetworkSettings {
     double fillRate = 1.0;  ///< share of loads that are filled, 0 to 1
     double latency = 0.0;   ///< game seconds from a load to its answer
     std::string failure = "No fill";
+    // A broken library: every load (a cache, VideoAds' initialisation) or show of any kind
+    // throws. "throws": ["load", "show"] in the file.
+    bool throwsOnLoad = false;
+    bool throwsOnShow = false;
 };
 
 struct SandboxSettings {

@@ -8,16 +8,19 @@ SandboxVideoAds::SandboxVideoAds(Runtime& runtime, const SandboxSettings& settin
 
 void SandboxVideoAds::Initialize(const std::string& gameId, bool testMode) {
     TraceSetup("initialize");
+    // Initialising is the one request VideoAds gets: its placements fill by themselves.
+    ThrowIfBroken(AdKind::interstitial, SandboxCall::load);
     initialized_ = true;
     gameId_ = gameId;
     testMode_ = testMode;
     // The network fills its placements by itself; the simulation answers after its latency.
     for (const auto& [placement, kind] : allSettings().videoAdsPlacements) {
-        Wait(kind, placement, [this, kind, name = placement](bool filled, const std::string&) {
-            if (filled) {
-                MakeReady(kind, name);
-            }
-        });
+        Wait(kind, placement,
+             [this, kind = kind, name = placement](bool filled, const std::string&) {
+                 if (filled) {
+                     MakeReady(kind, name);
+                 }
+             });
     }
 }
 
@@ -37,6 +40,7 @@ void SandboxVideoAds::Show(const PlacementContent& content,
                            std::function<void(ShowResult)> finished) {
     const AdKind kind = KindOf(content.placement);
     TraceCall(kind, "show", content.placement);
+    ThrowIfBroken(kind, SandboxCall::show);
     if (finished) {
         lastCallback_[kind] = std::move(finished);
     }
@@ -68,7 +72,7 @@ void SandboxVideoAds::MakeReady(AdKind, const std::string& placement) {
 void SandboxVideoAds::OnAutofill(AdKind kind) {
     for (const auto& [placement, served] : allSettings().videoAdsPlacements) {
         if (served == kind) {
-            Later([this, kind, name = placement] { MakeReady(kind, name); });
+            Later([this, kind = kind, name = placement] { MakeReady(kind, name); });
         }
     }
 }

@@ -90,7 +90,7 @@ ParsedPrefs ParsePrefs(std::string_view text) {
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // syntax, or a number beyond a double ("1e400")
         result.error = std::string("not valid JSON: ") + error.what();
         return result;
     }

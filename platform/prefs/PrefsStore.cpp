@@ -37,7 +37,8 @@ PrefsStore::PrefsStore(Options options, LogFn log, OpFn onOp)
       log_(std::move(log)),
       onOp_(std::move(onOp)),
       ops_(OrDefault(options_.fileOps)),
-      file_(ops_, options_.directory / options_.fileName) {
+      file_(ops_, options_.directory / options_.fileName),
+      backup_(ops_, options_.directory / (options_.fileName + ".bak")) {
     // A negative or NaN delay means nothing sensible; treat it as "write on the next frame".
     if (!(options_.autoSaveDelay >= 0.0)) {
         options_.autoSaveDelay = 0.0;
@@ -49,44 +50,86 @@ void PrefsStore::Load() {
     values_.clear();
     dirty_ = false;
     failing_ = false;
+    backupFailing_ = false;
     waitFrom_.reset();
+    if (options_.directory.empty()) {
+        return;
+    }
     file_.RemoveStaleTemporaries();
+    backup_.RemoveStaleTemporaries();
 
-    const std::optional<std::string> text = ops_->ReadFile(FilePath());
-    if (!text) {
-        // No file, or no directory for it to be in: a fresh install. A directory that cannot
-        // be created is reported by the first save instead.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            MoveAside(std::string("it could not be read: ") + std::strerror(errno));
+    std::string problem;
+    if (const std::optional<std::string> text = ops_->ReadFile(FilePath())) {
+        ParsedPrefs parsed = ParsePrefs(*text);
+        if (parsed.error.empty()) {
+            values_ = std::move(parsed.prefs);
+            return;
         }
-        return;
+        problem = parsed.error;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        // ENOENT/ENOTDIR: no file, or no directory for it to be in. A directory that cannot
+        // be created is reported by the first save instead.
+        problem = std::string("it could not be read: ") + std::strerror(errno);
     }
-    ParsedPrefs parsed = ParsePrefs(*text);
-    if (!parsed.error.empty()) {
-        MoveAside(parsed.error);
-        return;
-    }
-    values_ = std::move(parsed.prefs);
+    Recover(problem);
 }
 
-void PrefsStore::MoveAside(const std::string& reason) {
+void PrefsStore::Recover(const std::string& problem) {
+    std::string message = "Settings file '" + FilePath().string() + "' ";
+    message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
+    const std::string mainAside = problem.empty() ? "" : MoveAside(FilePath());
+
+    std::string backupProblem;
+    if (const std::optional<std::string> text = ops_->ReadFile(BackupPath())) {
+        ParsedPrefs parsed = ParsePrefs(*text);
+        if (parsed.error.empty()) {
+            values_ = std::move(parsed.prefs);
+            // Written back by the next autosave, so the next start finds a good file again.
+            MarkChanged();
+            message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
+            if (!mainAside.empty()) {
+                message += ", " + mainAside;
+            }
+            LogLine(LogLevel::Warning, message);
+            return;
+        }
+        backupProblem = parsed.error;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        backupProblem = std::string("it could not be read: ") + std::strerror(errno);
+    }
+    if (problem.empty() && backupProblem.empty()) {
+        return;  // neither file: a fresh install
+    }
+    if (!backupProblem.empty()) {
+        message += "; its backup '" + BackupPath().string() +
+                   (problem.empty() ? "' is unusable (" : "' is unusable too (") + backupProblem +
+                   ")";
+    }
+    message += "; starting from default settings";
+    if (!mainAside.empty()) {
+        message += ", " + mainAside;
+    }
+    if (!backupProblem.empty() && ops_->Exists(BackupPath())) {
+        message += ", " + MoveAside(BackupPath());
+    }
+    LogLine(LogLevel::Warning, message);
+}
+
+std::string PrefsStore::MoveAside(const std::filesystem::path& file) {
     // Keep the bad file rather than overwrite it at the next save: the player's progress may
     // still be recoverable from it by hand.
-    const std::filesystem::path base = FilePath().string() + ".damaged-" + Timestamp();
+    const std::filesystem::path base = file.string() + ".damaged-" + Timestamp();
     std::filesystem::path aside = base;
     for (int counter = 1; ops_->Exists(aside); ++counter) {
         aside = base.string() + "-" + std::to_string(counter);
     }
-    std::string message = "Settings file '" + FilePath().string() + "' is unusable (" + reason +
-                          "); starting from default settings";
-    if (ops_->Rename(FilePath(), aside)) {
-        message += ", the old file is kept as '" + aside.string() + "'";
-    } else {
-        const int error = errno;
-        message += "; could not move it aside to '" + aside.string() + "' (" +
-                   std::strerror(error) + "), it will be replaced at the next save";
+    if (ops_->Rename(file, aside)) {
+        return "the old file '" + file.filename().string() + "' is kept as '" + aside.string() +
+               "'";
     }
-    LogLine(LogLevel::Warning, message);
+    const int error = errno;
+    return "could not move '" + file.filename().string() + "' aside to '" + aside.string() + "' (" +
+           std::strerror(error) + "), it will be replaced at the next save";
 }
 
 std::string PrefsStore::Timestamp() const {
@@ -173,7 +216,13 @@ bool PrefsStore::Save() {
     if (!dirty_) {
         return true;
     }
-    if (const auto error = file_.Replace(SerializePrefs(values_))) {
+    if (options_.directory.empty()) {
+        dirty_ = false;
+        waitFrom_.reset();
+        return true;
+    }
+    const std::string text = SerializePrefs(values_);
+    if (const auto error = file_.Replace(text)) {
         // One warning per run of failures: a full disk must not flood the log every second.
         if (!failing_) {
             LogLine(LogLevel::Warning, "Could not save settings (" + *error +
@@ -190,7 +239,22 @@ bool PrefsStore::Save() {
     dirty_ = false;
     waitFrom_.reset();
     Report("save", "", nullptr);
+    SaveBackup(text);
     return true;
+}
+
+void PrefsStore::SaveBackup(const std::string& text) {
+    // Written after the file, so a crash in between leaves the file good and the backup one
+    // save behind; never the other way round.
+    if (const auto error = backup_.Replace(text)) {
+        if (!backupFailing_) {
+            LogLine(LogLevel::Warning, "Could not write the settings backup (" + *error +
+                                           "); the settings themselves are saved");
+            backupFailing_ = true;
+        }
+        return;
+    }
+    backupFailing_ = false;
 }
 
 void PrefsStore::Tick(double gameTime) {

@@ -19,11 +19,15 @@ namespace trainsim {
 // Changes live in memory and reach the disk by themselves: Tick() writes once the oldest
 // unsaved change has waited autoSaveDelay game seconds, and Suspend()/Quit() write at once.
 // When the disk refuses, the game plays on with the settings in memory, says so once, and keeps
-// retrying every autoSaveDelay. Main thread only.
+// retrying every autoSaveDelay. Every save is written twice, the file and then a backup beside
+// it ("<fileName>.bak"), so that one damaged file never costs the player's progress. Main
+// thread only.
 class PrefsStore {
 public:
     struct Options {
-        std::filesystem::path directory;  // the data directory; created on first save
+        // The data directory, created on the first save; empty: the settings live in memory
+        // only and nothing is ever written (not even into the current folder).
+        std::filesystem::path directory;
         std::string fileName = "prefs.json";
         double autoSaveDelay = 1.0;        // game seconds a change may stay unsaved
         std::shared_ptr<FileOps> fileOps;  // null = PosixFileOps()
@@ -39,9 +43,11 @@ public:
     PrefsStore(Options options, LogFn log, OpFn onOp = nullptr);
 
     // Reads the save file, replacing whatever is in memory; call once at start. A missing file
-    // is a fresh install. A damaged or unreadable one is moved aside to
-    // "<fileName>.damaged-<timestamp>[-N]" with a warning, and play starts from defaults.
-    // Also deletes temporary files a crashed earlier save left in the directory.
+    // (and no backup) is a fresh install. A damaged or unreadable one is moved aside to
+    // "<fileName>.damaged-<timestamp>[-N]"; then the settings come from the backup when it is
+    // usable, and are written back soon, or else play starts from defaults (a damaged backup is
+    // moved aside the same way). Either way one warning says what happened. Also deletes
+    // temporary files a crashed earlier save left in the directory.
     void Load();
 
     // Setters return false, log a warning and store nothing for values the file cannot hold:
@@ -61,7 +67,8 @@ public:
     void DeleteAll();
 
     // Writes unsaved changes now. True when the file holds everything in memory afterwards,
-    // so also true (without touching the disk) when nothing was unsaved.
+    // so also true (without touching the disk) when nothing was unsaved. The backup is written
+    // after the file; its failure is logged once but does not make the save fail.
     bool Save();
     // Once per frame with the game time; a paused clock pauses autosave too, which is why
     // Suspend() and Quit() exist.
@@ -76,11 +83,16 @@ public:
     bool InMemoryOnly() const { return failing_; }
 
     const std::filesystem::path& FilePath() const { return file_.target(); }
+    const std::filesystem::path& BackupPath() const { return backup_.target(); }
 
 private:
     bool Set(const std::string& key, PrefValue value);
     void MarkChanged();
-    void MoveAside(const std::string& reason);
+    // The main file is missing (`problem` empty) or unusable: the backup, or defaults.
+    void Recover(const std::string& problem);
+    // Renames a damaged file out of the way; says where it went, for the log line.
+    std::string MoveAside(const std::filesystem::path& file);
+    void SaveBackup(const std::string& text);
     std::string Timestamp() const;
     void LogLine(LogLevel level, const std::string& text) const;
     void Report(const char* op, const std::string& key, const nlohmann::json& value) const;
@@ -90,10 +102,12 @@ private:
     OpFn onOp_;
     std::shared_ptr<FileOps> ops_;
     AtomicFile file_;
+    AtomicFile backup_;
     PrefMap values_;
     bool dirty_ = false;
     bool failing_ = false;
-    std::optional<double> now_;  // game time of the last Tick, unknown before the first
+    bool backupFailing_ = false;  ///< the last backup write failed; said once per run
+    std::optional<double> now_;   // game time of the last Tick, unknown before the first
     // Game time the autosave wait started: the oldest unsaved change, or the last failed
     // attempt. Unset until a Tick tells us the time.
     std::optional<double> waitFrom_;

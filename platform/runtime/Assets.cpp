@@ -14,6 +14,24 @@ namespace {
 // Folders whose files are object templates.
 constexpr const char* kTemplateFolders[] = {"templates", "resources", "levels", "trains"};
 
+// Deeper JSON than this is refused as soon as it is read: copying or walking it would recurse
+// that deep. Well above what the deepest object nesting allowed needs.
+constexpr int kMaxJsonDepth = 4 * kMaxObjectDepth;
+
+bool NestedDeeper(const Json& value, int limit) {
+    if (limit < 0) {
+        return true;
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const Json& child : value) {
+            if (NestedDeeper(child, limit - 1)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string Where(const std::vector<std::string>& parts) {
     std::string out;
     for (const std::string& p : parts) {
@@ -68,7 +86,8 @@ void CheckKeys(const Json& json, std::initializer_list<const char*> allowed,
         throw DataError(file, "", "expected an object, got " + JsonTypeName(json));
     }
     for (const auto& [key, value] : json.items()) {
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        if (std::none_of(allowed.begin(), allowed.end(),
+                         [&name = key](const char* a) { return name == a; })) {
             throw DataError(file, "/" + key, "unknown key \"" + key + "\"");
         }
     }
@@ -182,11 +201,22 @@ void Assets::LoadFile(const std::filesystem::path& path, const std::string& name
         errors.push_back(file + ": cannot be read");
         return;
     }
+    AddFromText(name, text.str(), file, errors);
+}
+
+void Assets::AddFromText(const std::string& name, std::string_view text, const std::string& file,
+                         std::vector<std::string>& errors) {
     Json json;
     try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        json = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number beyond a double's range ("1e400") is refused as well.
         errors.push_back(DataError::Format(file, "", std::string("not valid JSON: ") + e.what()));
+        return;
+    }
+    if (NestedDeeper(json, kMaxJsonDepth)) {
+        errors.push_back(DataError::Format(
+            file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"));
         return;
     }
     try {

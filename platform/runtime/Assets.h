@@ -42,6 +42,10 @@ public:
     std::vector<std::string> LoadDirectory(const std::filesystem::path& root);
     // Adds one asset from memory (tests, tools); `name` is "folder/name". Call Check after.
     void AddFromJson(const std::string& name, const Json& json, const std::string& file = "");
+    // One file's text, read as LoadDirectory reads each file: problems go to `errors`, named
+    // by `file`. Call Check after.
+    void AddFromText(const std::string& name, std::string_view text, const std::string& file,
+                     std::vector<std::string>& errors);
     // Resolves and checks everything added since the last check.
     std::vector<std::string> Check();
 

@@ -261,21 +261,35 @@ private:
     std::vector<std::unique_ptr<Ad>> ads_;
 };
 
-TEST_F(InterstitialTest, ANetworkErrorEndsTheWalkAndIsLoggedWhileTheGameGoesOn) {
+// A show that throws is a network without an ad: the walk goes on to the next slot, and the
+// throw is said once however often the screen asks again.
+TEST_F(InterstitialTest, AThrowingShowGoesOnToTheNextSlotAndIsSaidOnce) {
     networks().Replace(std::make_unique<FailingShows>(networks().sandboxFacebook()));
     manager->LoadFacebookInterstitial();
     Report("Facebook", AdKind::interstitial, "loaded");
-    manager->LevelOver = List(Slot::Facebook, Slot::Admob, Slot::Admob, Slot::Admob, Slot::Admob);
+    manager->LevelOver =
+        List(Slot::Facebook, Slot::Chartboost, Slot::Admob, Slot::Admob, Slot::Admob);
+    networks().sandboxChartboost().SetAutofill(AdKind::interstitial, true);
+    manager->DisplayChartboostAd();
+    Frame();
     runtime().CreateObject("Result Screen").AddComponent<Placer>();
     ClearTrace();
     Frame();
-    EXPECT_THAT(AdCalls({{"network", "AdMob"}}), IsEmpty()) << "the walk ended at slot 1";
+    EXPECT_EQ(AdCalls({{"network", "Chartboost"}, {"op", "show"}}).size(), 1u)
+        << "the second slot took the show";
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
+        << "asked for a fresh ad, as after any show";
     const std::vector<std::string> errors = Logged(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], ::testing::HasSubstr("Result Screen"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("Facebook interstitial show"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("AdsManager"));
     EXPECT_THAT(errors[0], ::testing::HasSubstr("the Facebook activity is gone"));
-    Frame();  // Facebook has no ad now: the next walk goes on to AdMob
-    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}}).size(), 4u);
+
+    for (int i = 0; i < 3; ++i) {
+        Report("Facebook", AdKind::interstitial, "loaded");
+    }
+    EXPECT_GE(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 3u);
+    EXPECT_EQ(Logged(LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

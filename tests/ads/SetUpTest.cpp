@@ -10,6 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // "network kind op" of every set-up call, in order.
 std::vector<std::string> Ops(const std::vector<Json>& calls) {
@@ -231,15 +232,22 @@ public:
     }
 };
 
-TEST_F(AdsTest, ANetworkErrorEndsTheSetUpThereAndTheRuntimeLogsIt) {
+// A network whose library throws is set up as one that failed: the others are set up all the
+// same, and the throws are one line however many of its loads threw.
+TEST_F(AdsTest, ANetworkThatThrowsAtSetUpLeavesTheOthersSetUpAndIsSaidOnce) {
     StartPlatform();
     networks().Replace(std::make_unique<BrokenAdMob>());
     NewManager();
     Frame();
-    EXPECT_TRUE(AdCalls().empty()) << "AdMob came first; nothing after it was set up";
+    EXPECT_THAT(AdCalls({{"network", "AdMob"}}), IsEmpty());
+    for (const char* network : {"Facebook", "AdColony", "Chartboost"}) {
+        EXPECT_THAT(AdCalls({{"network", network}}), Not(IsEmpty())) << network;
+    }
+    EXPECT_EQ(Matching(Traced("ad"), {{"network", "VideoAds"}, {"op", "initialize"}}).size(), 1u);
     const std::vector<std::string> errors = Logged(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("AdsManager"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("AdMob banner load"));
     EXPECT_THAT(errors[0], ::testing::HasSubstr("AdMob is not linked"));
     Frame();
     EXPECT_EQ(runtime().time().frameCount(), 2u) << "the game goes on";

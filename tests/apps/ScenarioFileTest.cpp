@@ -211,6 +211,8 @@ TEST(ScenarioFile, UnreadableFilesAreProblemsNotCrashes) {
          "not valid JSON"},  // unbalanced, but the parser must not overflow either
         {"nested.json", "{\"steps\": " + deep.substr(0, 100) + std::string(100, ']') + "}",
          "nested deeper"},
+        {"huge-number.json", "{\"dt\": 1e400, \"steps\": []}",
+         "not valid JSON: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         const auto file = folder.path() / c.name;

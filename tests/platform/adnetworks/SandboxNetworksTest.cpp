@@ -82,6 +82,71 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
     }
 }
 
+// A broken library, switched on by a test or ads-sandbox.json: each load and show of the
+// network throws once traced, and leaves nothing waiting or on screen.
+TEST_F(AdNetworksTest, ABrokenNetworkThrowsFromItsLoadsAndShowsOnly) {
+    struct Case {
+        const char* name;
+        const char* network;
+        SandboxCall call;
+        std::function<void(AdNetworks&)> run;
+    };
+    const Case cases[] = {
+        {"AdMob interstitial load", "AdMob", SandboxCall::load,
+         [](AdNetworks& n) { n.admob().CreateInterstitial("u")->LoadAd({}); }},
+        {"AdMob rewarded show", "AdMob", SandboxCall::show,
+         [](AdNetworks& n) { n.admob().RewardBasedVideo()->Show(); }},
+        {"AdMob banner load", "AdMob", SandboxCall::load,
+         [](AdNetworks& n) {
+             n.admob().CreateBanner("u", AdSize::Banner(), AdPosition::Top)->LoadAd({});
+         }},
+        {"VideoAds initialize", "VideoAds", SandboxCall::load,
+         [](AdNetworks& n) { n.videoAds().Initialize("1234", true); }},
+        {"VideoAds show", "VideoAds", SandboxCall::show,
+         [](AdNetworks& n) {
+             n.videoAds().Show({"video", true}, {});
+         }},
+        {"Facebook load", "Facebook", SandboxCall::load,
+         [](AdNetworks& n) { n.facebook().CreateInterstitial("fb")->LoadAd(); }},
+        {"Facebook show", "Facebook", SandboxCall::show,
+         [](AdNetworks& n) { n.facebook().CreateRewardedVideo("fb")->Show(); }},
+        {"AdColony request", "AdColony", SandboxCall::load,
+         [](AdNetworks& n) { n.adColony().RequestInterstitialAd("z1", nullptr); }},
+        {"Chartboost cache", "Chartboost", SandboxCall::load,
+         [](AdNetworks& n) { n.chartboost().CacheInterstitial("Default"); }},
+        {"Chartboost show", "Chartboost", SandboxCall::show,
+         [](AdNetworks& n) { n.chartboost().ShowRewardedVideo("Default"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(nullptr);
+        SandboxNetwork& sandbox = *networks->Sandbox(c.network);
+        sandbox.SetThrowing(c.call, true);
+        EXPECT_THROW(c.run(*networks), std::runtime_error);
+        EXPECT_EQ(Ads().size(), 1u) << "the call is traced before it throws";
+        EXPECT_EQ(sandbox.WaitingLoads(AdKind::interstitial) +
+                      sandbox.WaitingLoads(AdKind::rewarded) + sandbox.WaitingLoads(AdKind::banner),
+                  0u);
+        EXPECT_FALSE(sandbox.Showing());
+
+        // Loads still work while only shows throw, and the other way round.
+        sandbox.SetThrowing(c.call, false);
+        sandbox.SetThrowing(c.call == SandboxCall::load ? SandboxCall::show : SandboxCall::load,
+                            true);
+        EXPECT_NO_THROW(c.run(*networks));
+    }
+}
+
+TEST_F(AdNetworksTest, ABrokenNetworkCanComeFromTheSandboxFile) {
+    const Json config = {{"Facebook", {{"throws", {"show"}}}}};
+    Make(&config);
+    EXPECT_TRUE(networks->sandboxFacebook().Throwing(SandboxCall::show));
+    EXPECT_FALSE(networks->sandboxFacebook().Throwing(SandboxCall::load));
+    EXPECT_FALSE(networks->sandboxAdMob().Throwing(SandboxCall::show));
+    EXPECT_NO_THROW(networks->facebook().CreateInterstitial("fb")->LoadAd());
+    EXPECT_THROW(networks->facebook().CreateInterstitial("fb")->Show(), std::runtime_error);
+}
+
 TEST_F(AdNetworksTest, ALoadedReportAnswersTheLatestWaitingLoad) {
     const Ref<AdMobInterstitial> older = networks->admob().CreateInterstitial("u");
     const Ref<AdMobInterstitial> newer = networks->admob().CreateInterstitial("u");

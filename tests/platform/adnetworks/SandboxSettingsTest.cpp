@@ -48,6 +48,10 @@ TEST(SandboxSettings, AMistakeNamesFilePathAndReason) {
          "ads-sandbox.json: at /AdColony/placements: unknown key"},
         {R"({"VideoAds": {"placements": {"video": "banner"}}})",
          "ads-sandbox.json: at /VideoAds/placements/video: a placement serves"},
+        {R"({"AdMob": {"throws": "load"}})",
+         "ads-sandbox.json: at /AdMob/throws: expected a list of \"load\" and \"show\""},
+        {R"({"AdMob": {"throws": ["load", "cache"]}})",
+         "ads-sandbox.json: at /AdMob/throws/1: a call that throws is"},
     };
     for (const Case& c : cases) {
         const Json config = Json::parse(c.json);
@@ -56,6 +60,19 @@ TEST(SandboxSettings, AMistakeNamesFilePathAndReason) {
         ASSERT_EQ(errors.size(), 1u) << c.json;
         EXPECT_THAT(errors[0], ::testing::StartsWith(c.error)) << c.json;
     }
+}
+
+TEST(SandboxSettings, ABrokenLibraryIsSetPerNetworkAndCall) {
+    const Json config = Json::parse(R"({"AdMob": {"throws": ["show"]},
+                                        "Chartboost": {"throws": ["load", "show"]}})");
+    std::vector<std::string> errors;
+    const SandboxSettings settings = ReadSandboxSettings(&config, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(settings.For("AdMob").throwsOnLoad);
+    EXPECT_TRUE(settings.For("AdMob").throwsOnShow);
+    EXPECT_TRUE(settings.For("Chartboost").throwsOnLoad);
+    EXPECT_TRUE(settings.For("Chartboost").throwsOnShow);
+    EXPECT_FALSE(settings.For("Facebook").throwsOnShow);
 }
 
 }  // namespace

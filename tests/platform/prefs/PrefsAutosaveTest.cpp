@@ -129,7 +129,7 @@ TEST_F(PrefsAutosaveTest, NothingIsWrittenWhileNothingChanged) {
     for (int i = 601; i <= 1200; ++i) {
         store->Tick(i / 60.0);
     }
-    EXPECT_EQ(fs_->Count(Step::Open), 1u) << "one change, one write";
+    EXPECT_EQ(fs_->Count(Step::Open, "prefs.json.tmp-"), 1u) << "one change, one write";
 }
 
 struct LifecycleCase {
@@ -154,7 +154,8 @@ TEST_P(PrefsLifecycleTest, WritesAtOnce) {
     EXPECT_EQ(Reload(log_)->GetInt("Level"), 9);
 
     (store.get()->*GetParam().call)();
-    EXPECT_EQ(fs_->Count(Step::Open), 1u) << "nothing new to write the second time";
+    EXPECT_EQ(fs_->Count(Step::Open, "prefs.json.tmp-"), 1u)
+        << "nothing new to write the second time";
 }
 
 INSTANTIATE_TEST_SUITE_P(AppEvents, PrefsLifecycleTest,

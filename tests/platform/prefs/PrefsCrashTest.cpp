@@ -171,8 +171,10 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
             lastReported = *value;
         }
 
-        // The save in flight may have left its temporary file, nothing more.
-        EXPECT_LE(TempFilesIn(dir.path()).size(), 1u);
+        // The save in flight may have left its temporary file (the file's or the backup's),
+        // nothing more.
+        EXPECT_LE(TempFilesIn(dir.path()).size() + TempFilesIn(dir.path(), "prefs.json.bak").size(),
+                  1u);
 
         LogRecorder log;
         PrefsStore store(RealDiskOptions(dir.path()), log.Fn());
@@ -181,8 +183,19 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
         const std::int32_t counter = store.GetInt("Counter");
         EXPECT_TRUE(counter == lastReported || counter == lastReported + 1)
             << "file holds " << counter << ", last reported save " << lastReported;
+        // The backup is written after the file: the same save, or the one before when the
+        // kill landed in between.
+        if (const auto backup = disk->ReadFile(dir.path() / "prefs.json.bak")) {
+            const ParsedPrefs parsed = ParsePrefs(*backup);
+            ASSERT_EQ(parsed.error, "");
+            const std::int32_t backedUp = std::get<std::int32_t>(parsed.prefs.at("Counter"));
+            EXPECT_TRUE(backedUp == counter || backedUp == counter - 1)
+                << "backup holds " << backedUp << ", the file " << counter;
+        }
+        std::vector<std::string> files = FilesIn(dir.path());
+        std::erase(files, "prefs.json.bak");
         const std::vector<std::string> onlyTheSave = {"prefs.json"};
-        EXPECT_EQ(FilesIn(dir.path()), counter == 0 ? std::vector<std::string>{} : onlyTheSave)
+        EXPECT_EQ(files, counter == 0 ? std::vector<std::string>{} : onlyTheSave)
             << "Load sweeps up the killed save's temporary file";
         onDisk = counter;
     }

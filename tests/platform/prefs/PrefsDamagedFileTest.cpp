@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"int_far_above_range",
                    R"({"version":1,"keys":{"Level":{"int":18446744073709551615}}})"},
         DamageCase{"float_above_range", R"({"version":1,"keys":{"Level":{"float":1e39}}})"},
+        DamageCase{"number_beyond_double", R"({"version":1,"keys":{"Level":{"float":1e400}}})"},
         DamageCase{"invalid_utf8", "{\"version\":1,\"keys\":{\"Name\":{\"string\":\"\xff\"}}}"},
         DamageCase{"one_bad_entry_among_good",
                    R"({"version":1,"keys":{"Name":{"string":"ok"},"Level":{"int":"x"}}})"}),
@@ -170,6 +171,7 @@ TEST_F(PrefsLoadTest, RemovesTemporaryFilesOfACrashedSave) {
     WriteText(PrefsFile(), R"({"version":1,"keys":{"Level":{"int":3}}})");
     WriteText(dir_.path() / "prefs.json.tmp-4242-7", R"({"version":1,"ke)");
     WriteText(dir_.path() / "prefs.json.tmp-1-1", "");
+    WriteText(dir_.path() / "prefs.json.bak.tmp-4242-8", R"({"version":1,"ke)");
     WriteText(Aside(), "kept");
     WriteText(dir_.path() / "other.json", "kept");
     auto store = MakeStore();

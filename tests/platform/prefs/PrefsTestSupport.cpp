@@ -67,6 +67,7 @@ void FaultyFileOps::FailAt(Step step, int error, int times) {
 
 void FaultyFileOps::Heal() {
     faults_.clear();
+    only_.clear();
     diskBudget_.reset();
     chop_.reset();
 }
@@ -76,9 +77,17 @@ std::size_t FaultyFileOps::Count(Step step) const {
         events_.begin(), events_.end(), [step](const Event& e) { return e.step == step; }));
 }
 
+std::size_t FaultyFileOps::Count(Step step, const std::string& prefix) const {
+    return static_cast<std::size_t>(
+        std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
+            return e.step == step && e.path.filename().string().starts_with(prefix);
+        }));
+}
+
 bool FaultyFileOps::Fails(Step step, const std::filesystem::path& path) {
     auto fault = faults_.find(step);
-    const bool fail = fault != faults_.end() && fault->second.times != 0;
+    const bool fail = fault != faults_.end() && fault->second.times != 0 &&
+                      (only_.empty() || path.filename().string().starts_with(only_));
     if (fail) {
         if (fault->second.times > 0) {
             --fault->second.times;

@@ -59,10 +59,15 @@ public:
     void FillDiskAfter(std::size_t bytes) { diskBudget_ = bytes; }
     // Every write accepts at most `bytes`, and every other call is interrupted (EINTR) first.
     void ChopWrites(std::size_t bytes) { chop_ = bytes; }
+    // Faults hit only files whose name starts with `prefix` (a save's temporary file counts as
+    // its target's: "prefs.json.bak" covers "prefs.json.bak.tmp-..."); empty: every file.
+    void OnlyFor(std::string prefix) { only_ = std::move(prefix); }
     void Heal();
 
     const std::vector<Event>& events() const { return events_; }
     std::size_t Count(Step step) const;
+    // Calls of `step` on files whose name starts with `prefix`.
+    std::size_t Count(Step step, const std::string& prefix) const;
 
     int OpenNew(const std::filesystem::path& path) override;
     ssize_t Write(int fd, const char* data, std::size_t size) override;
@@ -92,6 +97,7 @@ private:
     std::map<int, std::size_t> written_;
     std::optional<std::size_t> diskBudget_;
     std::optional<std::size_t> chop_;
+    std::string only_;
     bool interruptNext_ = true;
     std::vector<Event> events_;
 };
@@ -124,6 +130,7 @@ protected:
     // What a fresh start of the game would see: a new store that has Loaded the file.
     std::unique_ptr<PrefsStore> Reload(LogRecorder& log) const;
     std::filesystem::path PrefsFile() const { return dir_.path() / "prefs.json"; }
+    std::filesystem::path BackupFile() const { return dir_.path() / "prefs.json.bak"; }
 
     ScratchDir dir_;
     LogRecorder log_;

@@ -21,6 +21,21 @@ using namespace std::string_literals;
 
 class PrefsValuesTest : public PrefsTest {};
 
+TEST_F(PrefsValuesTest, WithoutADirectoryTheSettingsLiveInMemoryAndTouchNoFile) {
+    PrefsStore::Options options = StoreOptions();
+    options.directory.clear();
+    PrefsStore store(options, log_.Fn());
+    store.Load();
+    ASSERT_TRUE(store.SetInt("UnlockedLevel", 4));
+    store.Tick(5.0);
+    EXPECT_TRUE(store.Save());
+    store.Suspend();
+    store.Quit();
+    EXPECT_EQ(store.GetInt("UnlockedLevel"), 4);
+    EXPECT_TRUE(fs_->events().empty()) << "no file read or written, not even in the current folder";
+    EXPECT_TRUE(log_.lines.empty());
+}
+
 TEST_F(PrefsValuesTest, EachTypeSurvivesARestart) {
     const std::vector<std::pair<std::string, std::int32_t>> ints = {
         {"UnlockedLevel", 3},

@@ -202,6 +202,32 @@ TEST_F(DataLoading, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
         << errors[0];
 }
 
+TEST_F(DataLoading, TextThatIsNotJsonIsRefusedWithTheFileNamed) {
+    // Deep in a field, where no object depth check looks.
+    const std::string deep = R"({"name": "A", "components": [{"type": "Mover", "items": )" +
+                             std::string(20000, '[') + std::string(20000, ']') + "}]}";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"{\"name\": \"A\"", "not valid JSON: [json.exception.parse_error"},
+        {"", "not valid JSON: [json.exception.parse_error"},
+        // Beyond a double's range: the parser throws something other than a syntax error.
+        {"{\"name\": \"A\", \"transform\": {\"scale\": 1e400}}",
+         "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {deep, "nested deeper than"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        assets.AddFromText("templates/Broken", c.text, "templates/Broken.json", errors);
+        ASSERT_EQ(errors.size(), 1u) << c.text.substr(0, 80);
+        EXPECT_EQ(errors[0].rfind("templates/Broken.json: at /: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_FALSE(assets.Find<Template>("templates/Broken"));
+    }
+    EXPECT_TRUE(assets.Check().empty());
+}
+
 TEST_F(DataLoading, EveryProblemOfALoadIsReported) {
     assets.AddFromJson("templates/One", Object("A", {{{"type", "Mover"}, {"target", "@X"}}}));
     assets.AddFromJson("templates/Two", Object("B", {{{"type", "Mover"}, {"count", true}}}));
