@@ -1,7 +1,9 @@
-// Desktop frame time at 1280x720 in level 1 for quality presets 0, 3 and 5, and peak memory.
-// Needs a display: run it under xvfb-run with SDL_VIDEODRIVER=x11 for software rendering.
+// Desktop frame time at 1280x720 in level 1, the train under way, for quality presets 0, 3 and
+// 5, and peak memory. Needs a display: run it under xvfb-run with SDL_VIDEODRIVER=x11 for
+// software rendering (and under taskset -c 0,1 for a two-core machine).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -49,11 +51,15 @@ Level& LevelOne() {
             l.error = "the bench's scenario cannot be read";
             return l;
         }
-        // The way into the level, without the test's screenshot.
+        // The way into the level, without the test's screenshot; then past the objective
+        // dialog with the train under way, as most of a level's frames are.
         auto& steps = (*json)["steps"];
         steps.erase(std::remove_if(steps.begin(), steps.end(),
                                    [](const auto& step) { return step.contains("screenshot"); }),
                     steps.end());
+        steps.push_back({{"click", "Dialoug Popup/Panel/Ok"}});
+        steps.push_back({{"autopilot", true}});
+        steps.push_back({{"wait", 2.0}});
         const auto scenario =
             automation::CheckScenario(*json, registry, l.platform->types(), found);
         automation::Runner runner(*l.platform, registry, {});
@@ -73,7 +79,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     }
     Runtime& runtime = level.platform->runtime();
     runtime.application().SetQualityLevel(static_cast<int>(state.range(0)));
-    desktop::ShellOptions options;  // 1280x720; a new window for the preset's multisampling
+    desktop::ShellOptions options;  // 1280x720, a new window for each preset
     level.shell.reset();
     level.shell = desktop::DesktopShell::Open(runtime, options, level.error);
     if (!level.shell) {
@@ -82,6 +88,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     }
     desktop::PresentEveryFrame(runtime, level.shell);
     std::vector<double> frames;
+    const std::clock_t c0 = std::clock();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         runtime.Step(1.0 / 60.0);
@@ -90,6 +97,10 @@ void BM_DesktopFrame(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
+    // The process's processor time, the renderer's threads included: what a frame asks of a
+    // machine with fewer cores than this one.
+    state.counters["cpu_ms"] = static_cast<double>(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC /
+                               static_cast<double>(std::max<std::size_t>(frames.size(), 1));
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     rusage usage{};

@@ -18,7 +18,8 @@ def rows(report):
         name = b.get("run_name", b["name"])
         runs[name].append(b["real_time"])
         units[name] = b.get("time_unit", "ns")
-        extra = {k: v for k, v in b.items() if k in ("times_real_time", "objects", "game_s", "peak_rss_MB")}
+        extra = {k: v for k, v in b.items() if k in ("times_real_time", "objects", "game_s", "peak_rss_MB",
+                                                    "median_ms", "cpu_ms", "peak_MB")}
         counters[name] = extra
     for name, times in runs.items():
         yield name, statistics.median(times), min(times), max(times), units[name], counters[name]

@@ -61,6 +61,12 @@ TRAINS = [
          info="A short mountain railcar built for steep, winding routes."),
 ]
 
+# The chase camera: high over the train's roof so that the locomotive shows whole in the
+# middle of the picture above the driving panel; and the daytime sky it clears to (the fog
+# fades the far scenery into it).
+CHASE_CAMERA = dict(distance=18, height=10, lookAhead=10)
+SKY = "#9cc8eeff"
+
 THEMES = {
     "Palms": ("GreenPalms", "#2e8b3a", "#1f5f28", "WhitePalms", "#e8eef2", "#c9d4dc"),
     "Terrain": ("GreenSurface", "#5f9e3f", "#4b7f31", "SnowSurface", "#f2f5f8", "#dbe3ea"),
@@ -503,6 +509,12 @@ def game_scene():
         scene = json.load(f)
     wallet = {"type": "StoreManager", "RewardPerLevel": REWARDS,
               "CostOfProduct": [t["price"] for t in TRAINS], "VideoReward": VIDEO_REWARD}
+    camera = next(o for o in scene["objects"] if o["name"] == "Main Camera")
+    for component in camera["components"]:
+        if component["type"] == "Camera":
+            component["clearColor"] = SKY
+        elif component["type"] == "FollowCamera":
+            component.update(CHASE_CAMERA)
     objects = [o for o in scene["objects"] if o["name"] != "StoreManager"]
     # Before the menu host: the menu's coin labels read the wallet as soon as it is shown.
     at = next(i for i, o in enumerate(objects) if o["name"] == "MenuHandler")

@@ -1,6 +1,8 @@
 // Draws the sandbox's ads and closes them as the network would report it.
 #include "platform/desktop/AdOverlay.h"
 
+#include <cmath>
+
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/adnetworks/SandboxAdMob.h"
 #include "platform/desktop/UiRenderer.h"
@@ -61,48 +63,85 @@ Rect AdCloseButtonRect() {
     return {Canvas::kReferenceWidth - 140.0f, 40.0f, 100.0f, 100.0f};
 }
 
+std::vector<std::string_view> CloseReports(std::string_view network, AdKind kind) {
+    // VideoAds tells the game through its show result; the others send the reward, if any, and
+    // then their close (which for AdMob's interstitials and AdColony only ends the show).
+    if (network == ad_network::kVideoAds) {
+        return {"finished"};
+    }
+    if (kind == AdKind::rewarded) {
+        return {"reward", "closed"};
+    }
+    return {"closed"};
+}
+
 void AdOverlay::Install(AdNetworks& networks) {
     networks.Replace(std::make_unique<BannerNotingAdMob>(networks.sandboxAdMob(), bannerPosition_));
 }
 
-void AdOverlay::Update(AdNetworks& networks, double now) {
-    lastNow_ = now;
+void AdOverlay::Update(AdNetworks& networks, double frameSeconds) {
     const std::optional<ShownAd> showing = networks.Showing();
     if (!showing || showing->kind == AdKind::banner) {
         shown_.reset();
         return;
     }
     if (!shown_ || shown_->network != showing->network || shown_->kind != showing->kind) {
-        shown_ = Shown{showing->network, showing->kind, now};
+        shown_ = Shown{showing->network, showing->kind};
+        return;
     }
+    shown_->seconds += frameSeconds;
 }
 
-bool AdOverlay::closable(double now) const {
-    return shown_ && now - shown_->since >= kCloseAfterSeconds;
+bool AdOverlay::closable() const {
+    return shown_ && !shown_->closing && shown_->seconds >= kCloseAfterSeconds;
+}
+
+void AdOverlay::Close(AdNetworks& networks) {
+    for (const std::string_view event : CloseReports(shown_->network, shown_->kind)) {
+        networks.Report(shown_->network,
+                        {shown_->kind, std::string(event), {}, nlohmann::json::object()});
+    }
+    shown_->closing = true;
 }
 
 bool AdOverlay::PointerDown(AdNetworks& networks, glm::vec2 canvasPoint) {
+    if (shown_) {
+        if (closable() && AdCloseButtonRect().Contains(canvasPoint)) {
+            Close(networks);
+        }
+        return true;
+    }
+    bannerPressed_ = networks.sandboxAdMob().BannerVisible() &&
+                     BannerRect(*bannerPosition_).Contains(canvasPoint);
+    return bannerPressed_;
+}
+
+bool AdOverlay::PointerUp() {
+    const bool banner = bannerPressed_;
+    bannerPressed_ = false;
+    return shown_.has_value() || banner;
+}
+
+bool AdOverlay::Back(AdNetworks& networks) {
     if (!shown_) {
         return false;
     }
-    if (AdCloseButtonRect().Contains(canvasPoint) && closable(lastNow_)) {
-        // A rewarded ad watched to its close earns its reward first, as on a phone.
-        if (shown_->kind == AdKind::rewarded) {
-            networks.Report(shown_->network,
-                            {AdKind::rewarded, "reward", {}, nlohmann::json::object()});
-        }
-        networks.Report(shown_->network, {shown_->kind, "closed", {}, nlohmann::json::object()});
+    if (closable()) {
+        Close(networks);
     }
     return true;
 }
 
-void AdOverlay::Draw(AdNetworks& networks, UiRenderer& ui, double now) const {
+void AdOverlay::DrawBanner(AdNetworks& networks, UiRenderer& ui) const {
     if (networks.sandboxAdMob().BannerVisible()) {
         const Rect banner = BannerRect(*bannerPosition_);
         ui.Fill(banner, {0.95f, 0.85f, 0.25f, 1.0f});
         ui.Label("AdMob test banner", 24.0f, banner, {0.1f, 0.1f, 0.1f, 1.0f}, HAlign::Center,
                  VAlign::Middle);
     }
+}
+
+void AdOverlay::DrawFullScreen(UiRenderer& ui) const {
     if (!shown_) {
         return;
     }
@@ -113,11 +152,11 @@ void AdOverlay::Draw(AdNetworks& networks, UiRenderer& ui, double now) const {
     ui.Label(what, 64.0f, {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}, Color::White(),
              HAlign::Center, VAlign::Middle);
     const Rect close = AdCloseButtonRect();
-    if (closable(now)) {
+    if (closable()) {
         ui.Fill(close, {0.9f, 0.9f, 0.9f, 1.0f});
         ui.Label("X", 64.0f, close, Color::Black(), HAlign::Center, VAlign::Middle);
-    } else {
-        const int left = static_cast<int>(kCloseAfterSeconds - (now - shown_->since)) + 1;
+    } else if (!shown_->closing) {
+        const int left = static_cast<int>(std::ceil(kCloseAfterSeconds - shown_->seconds));
         ui.Label(std::to_string(left), 48.0f, close, {0.7f, 0.7f, 0.7f, 1.0f}, HAlign::Center,
                  VAlign::Middle);
     }

@@ -1,10 +1,7 @@
-// Opens the first controller plugged in and maps its buttons and triggers to driving.
+// Opens the controllers as they are plugged in and maps their sticks, triggers and buttons.
 #include "platform/desktop/ControllerInput.h"
 
 #include <algorithm>
-
-#include "platform/desktop/DrivingControls.h"
-#include "platform/runtime/Runtime.h"
 
 namespace trainsim::desktop {
 
@@ -14,46 +11,98 @@ float TriggerFraction(Sint16 axis) {
     return v < kDeadZone ? 0.0f : (v - kDeadZone) / (1.0f - kDeadZone);
 }
 
-bool ControllerInput::Handle(const SDL_Event& event, Runtime& runtime) {
-    switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) {
-                controller_.reset(SDL_GameControllerOpen(event.cdevice.which));
+namespace {
+
+using Kind = ControllerCommand::Kind;
+
+ControllerCommand Set(Kind slider, float fraction) {
+    ControllerCommand command;
+    command.kind = slider;
+    command.fraction = fraction;
+    return command;
+}
+
+std::optional<ControllerCommand> ForAxis(const SDL_ControllerAxisEvent& axis) {
+    switch (axis.axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return Set(Kind::Throttle, TriggerFraction(axis.value));
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return Set(Kind::Brake, TriggerFraction(axis.value));
+        case SDL_CONTROLLER_AXIS_LEFTY: {
+            // Forward is negative; a stick that springs back to rest keeps the throttle.
+            const auto forward =
+                static_cast<Sint16>(std::clamp(-static_cast<int>(axis.value), -32767, 32767));
+            const float fraction = TriggerFraction(forward);
+            if (fraction <= 0.0f) {
+                return std::nullopt;
             }
-            return true;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            controller_.reset();
-            return true;
+            return Set(Kind::Throttle, fraction);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<ControllerCommand> ForButton(const SDL_ControllerButtonEvent& button, bool down) {
+    if (button.button == SDL_CONTROLLER_BUTTON_A) {
+        return Set(Kind::Brake, down ? 1.0f : 0.0f);
+    }
+    if (!down) {
+        return std::nullopt;
+    }
+    switch (button.button) {
+        case SDL_CONTROLLER_BUTTON_X:
+            return ControllerCommand{Kind::Drive, DriveAction::Lights};
+        case SDL_CONTROLLER_BUTTON_Y:
+            return ControllerCommand{Kind::Drive, DriveAction::Horn};
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
+            return ControllerCommand{Kind::Back};
+        default:
+            return std::nullopt;
+    }
+}
+
+SDL_JoystickID InstanceOf(SDL_GameController* controller) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+}  // namespace
+
+std::optional<ControllerCommand> CommandForController(const SDL_Event& event) {
+    switch (event.type) {
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                DrivingControls::SetThrottle(runtime, TriggerFraction(event.caxis.value));
-            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                // Stick forward (negative) opens the throttle.
-                const auto up = static_cast<Sint16>(
-                    std::clamp(-static_cast<int>(event.caxis.value), -32767, 32767));
-                if (TriggerFraction(up) > 0.0f) {
-                    DrivingControls::SetThrottle(runtime, TriggerFraction(up));
+            return ForAxis(event.caxis);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return ForButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN);
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ControllerInput::Track(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; one already open is not opened twice.
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(event.cdevice.which);
+            const bool known = std::any_of(open_.begin(), open_.end(), [id](const auto& c) {
+                return InstanceOf(c.get()) == id;
+            });
+            if (!known) {
+                if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+                    open_.emplace_back(controller);
                 }
             }
             return true;
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    DrivingControls::Apply(runtime, DriveAction::Brake);
-                    break;
-                case SDL_CONTROLLER_BUTTON_X:
-                    DrivingControls::Apply(runtime, DriveAction::Lights);
-                    break;
-                case SDL_CONTROLLER_BUTTON_Y:
-                    DrivingControls::Apply(runtime, DriveAction::Horn);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    runtime.input().QueueBackKey();
-                    break;
-                default:
-                    break;
-            }
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // `which` is the instance id of the controller that went.
+            std::erase_if(
+                open_, [&](const auto& c) { return InstanceOf(c.get()) == event.cdevice.which; });
+            return true;
+        case SDL_CONTROLLERDEVICEREMAPPED:
             return true;
         default:
             return false;

@@ -1,31 +1,47 @@
-// A game controller drives like the keyboard: the right trigger or left stick sets the
-// throttle, A brakes, X the lights, Y the horn, B is the back key.
+// A game controller drives like the keyboard: the right trigger or the left stick pushed forward
+// sets the throttle, the left trigger the brake (A pulls it full on while held), X the lights,
+// Y the horn, and B, Back or Start are the back key. Controllers may come and go while playing.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <SDL.h>
 
-namespace trainsim {
-class Runtime;
-}
+#include "platform/desktop/DrivingControls.h"
 
 namespace trainsim::desktop {
+
+struct ControllerCommand {
+    enum class Kind { Back, Drive, Throttle, Brake };
+    Kind kind = Kind::Back;
+    DriveAction drive = DriveAction::Lights;  ///< for Drive
+    float fraction = 0.0f;                    ///< for Throttle and Brake: share of the range
+    bool operator==(const ControllerCommand&) const = default;
+};
+
+// What a controller's axis or button event asks for; nothing for the rest, and for a stick
+// back at rest, which leaves the throttle where the player put it.
+std::optional<ControllerCommand> CommandForController(const SDL_Event& event);
+
+// A trigger's axis value (0..32767) as 0..1 past a small dead zone; negative values read as 0.
+float TriggerFraction(Sint16 axis);
 
 struct SdlControllerDeleter {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 
+// The controllers plugged in: each is opened when it arrives and closed when it goes.
 class ControllerInput {
 public:
-    // Takes the controller events it knows; false for anything else.
-    bool Handle(const SDL_Event& event, Runtime& runtime);
+    // Takes a controller's arrival or removal; false for any other event.
+    bool Track(const SDL_Event& event);
+    std::size_t connected() const { return open_.size(); }
 
 private:
-    std::unique_ptr<SDL_GameController, SdlControllerDeleter> controller_;
+    std::vector<std::unique_ptr<SDL_GameController, SdlControllerDeleter>> open_;
 };
-
-// An axis value of -32768..32767 as 0..1 past a small dead zone.
-float TriggerFraction(Sint16 axis);
 
 }  // namespace trainsim::desktop

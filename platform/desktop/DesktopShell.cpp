@@ -15,8 +15,9 @@ std::shared_ptr<DesktopShell> DesktopShell::Open(Runtime& runtime, const ShellOp
     std::shared_ptr<DesktopShell> shell(new DesktopShell());
     shell->runtime_ = &runtime;
     shell->options_ = options;
+    // The renderer multisamples the scene in a target of its own, at the preset of each frame:
+    // the window itself needs no samples, and the UI and the swap cost less without.
     WindowOptions window = options.window;
-    window.msaaSamples = QualityForPreset(runtime.application().QualityLevel()).msaaSamples;
     shell->window_ = Window::Open(window, error);
     if (!shell->window_ && window.msaaSamples > 0) {
         // Some drivers offer no multisampled window: a plain one still plays.
@@ -35,12 +36,17 @@ std::shared_ptr<DesktopShell> DesktopShell::Open(Runtime& runtime, const ShellOp
         shell->ads_.Install(*networks);
     }
     DesktopShell* self = shell.get();
+    // As on a phone: a native dialog sits over the banner, and a full-screen ad over both.
     shell->renderer_->overlay = [self](UiRenderer& ui) {
-        if (auto* networks = self->runtime_->FindService<AdNetworks>()) {
-            self->ads_.Draw(*networks, ui, Now());
+        auto* networks = self->runtime_->FindService<AdNetworks>();
+        if (networks != nullptr) {
+            self->ads_.DrawBanner(*networks, ui);
         }
         if (const auto* dialogs = self->runtime_->FindService<Dialogs>()) {
             self->dialogs_.Draw(*dialogs, ui);
+        }
+        if (networks != nullptr) {
+            self->ads_.DrawFullScreen(ui);
         }
     };
     return shell;
@@ -98,14 +104,24 @@ void DesktopShell::HandlePointer(const SDL_Event& event) {
         default:
             return;
     }
-    // A full-screen ad takes every press; only its close button does anything.
-    if (auto* networks = runtime_->FindService<AdNetworks>(); networks && ads_.covering()) {
-        if (pointer.kind == PointerEvent::Kind::Down) {
-            ads_.PointerDown(*networks, pointer.position);
+    // From the top down: a full-screen ad takes every press; an open dialog is modal, so the
+    // pointer answers it; the banner takes the presses on its strip; the game has the rest.
+    auto* networks = runtime_->FindService<AdNetworks>();
+    const auto ads = [&] {
+        switch (pointer.kind) {
+            case PointerEvent::Kind::Down:
+                return ads_.PointerDown(*networks, pointer.position);
+            case PointerEvent::Kind::Up:
+                return ads_.PointerUp();
+            case PointerEvent::Kind::Move:
+                break;
         }
+        return ads_.covering();
+    };
+    if (networks != nullptr && ads_.covering()) {
+        ads();
         return;
     }
-    // An open dialog is modal: the pointer answers it and the game sees nothing.
     if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
         if (pointer.kind == PointerEvent::Kind::Down) {
             dialogs_.PointerDown(*dialogs, pointer.position);
@@ -114,10 +130,87 @@ void DesktopShell::HandlePointer(const SDL_Event& event) {
         }
         return;
     }
+    if (networks != nullptr && ads()) {
+        return;
+    }
     runtime_->input().QueuePointer(pointer);
 }
 
+bool DesktopShell::OverlayUp() const {
+    const auto* dialogs = runtime_->FindService<Dialogs>();
+    return ads_.covering() || (dialogs != nullptr && dialogs->IsOpen());
+}
+
+void DesktopShell::Back() {
+    // The top overlay takes the back key: the ad, then the dialog, then the game.
+    if (auto* networks = runtime_->FindService<AdNetworks>(); networks && ads_.Back(*networks)) {
+        return;
+    }
+    if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs_.Back(*dialogs)) {
+        return;
+    }
+    runtime_->input().QueueBackKey();
+}
+
+void DesktopShell::HandleKey(const SDL_KeyboardEvent& key) {
+    const auto command = CommandForKey(key.keysym.sym);
+    if (!command) {
+        return;
+    }
+    const bool down = key.type == SDL_KEYDOWN;
+    if (command->kind == KeyCommand::Kind::Back) {
+        if (down && key.repeat == 0) {
+            Back();
+        }
+        return;
+    }
+    if (command->kind != KeyCommand::Kind::Drive || OverlayUp()) {
+        return;
+    }
+    if (command->drive == DriveAction::Brake) {
+        // The brake is on while the key is held.
+        if (!down) {
+            DrivingControls::SetBrake(*runtime_, 0.0f);
+        } else if (key.repeat == 0) {
+            DrivingControls::Apply(*runtime_, DriveAction::Brake);
+        }
+        return;
+    }
+    const bool steady =
+        command->drive == DriveAction::ThrottleUp || command->drive == DriveAction::ThrottleDown;
+    if (down && (steady || key.repeat == 0)) {
+        DrivingControls::Apply(*runtime_, command->drive);
+    }
+}
+
+void DesktopShell::HandleController(const ControllerCommand& command) {
+    if (command.kind == ControllerCommand::Kind::Back) {
+        Back();
+        return;
+    }
+    if (OverlayUp()) {
+        return;
+    }
+    switch (command.kind) {
+        case ControllerCommand::Kind::Drive:
+            DrivingControls::Apply(*runtime_, command.drive);
+            break;
+        case ControllerCommand::Kind::Throttle:
+            DrivingControls::SetThrottle(*runtime_, command.fraction);
+            break;
+        case ControllerCommand::Kind::Brake:
+            DrivingControls::SetBrake(*runtime_, command.fraction);
+            break;
+        case ControllerCommand::Kind::Back:
+            break;
+    }
+}
+
 void DesktopShell::PumpEvents() {
+    // An ad shown during this frame already covers the game from its first event on.
+    if (auto* networks = runtime_->FindService<AdNetworks>()) {
+        ads_.Update(*networks, 0.0);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
@@ -137,40 +230,24 @@ void DesktopShell::PumpEvents() {
         if (!options_.liveInput) {
             continue;
         }
-        if (controller_->Handle(event, *runtime_)) {
+        if (controller_->Track(event)) {
             continue;
         }
-        if (event.type == SDL_KEYDOWN) {
-            const auto command = CommandForKey(event.key.keysym.sym);
-            if (!command) {
-                continue;
-            }
-            if (command->kind == KeyCommand::Kind::Back && event.key.repeat == 0) {
-                auto* dialogs = runtime_->FindService<Dialogs>();
-                if (dialogs == nullptr || !dialogs_.Back(*dialogs)) {
-                    runtime_->input().QueueBackKey();
-                }
-            } else if (command->kind == KeyCommand::Kind::Drive) {
-                const bool steady = command->drive == DriveAction::ThrottleUp ||
-                                    command->drive == DriveAction::ThrottleDown;
-                if (steady || event.key.repeat == 0) {
-                    DrivingControls::Apply(*runtime_, command->drive);
-                }
-            }
+        if (const auto command = CommandForController(event)) {
+            HandleController(*command);
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            HandleKey(event.key);
             continue;
         }
         HandlePointer(event);
     }
 }
 
-double DesktopShell::Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 void DesktopShell::Present() {
     if (auto* networks = runtime_->FindService<AdNetworks>()) {
-        ads_.Update(*networks, Now());
+        ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
     }
     const glm::ivec2 size = window_->DrawableSize();
     renderer_->Draw(*runtime_, size);

@@ -20,6 +20,7 @@ class Runtime;
 namespace trainsim::desktop {
 
 class ControllerInput;
+struct ControllerCommand;
 
 struct ShellOptions {
     WindowOptions window;
@@ -54,8 +55,12 @@ public:
 private:
     DesktopShell() = default;
     void HandlePointer(const SDL_Event& event);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleController(const ControllerCommand& command);
+    // A full-screen ad or a dialog is up: the driving keys and the controller wait.
+    bool OverlayUp() const;
+    void Back();
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
-    static double Now();
 
     Runtime* runtime_ = nullptr;  ///< outlives the shell
     ShellOptions options_;

@@ -51,11 +51,10 @@ bool DrivingControls::Apply(Runtime& runtime, DriveAction action, float amount) 
             return true;
         }
         case DriveAction::Brake:
+            return SetBrake(runtime, 1.0f);
         case DriveAction::Lights:
         case DriveAction::Horn: {
-            const char* name = action == DriveAction::Brake    ? "Brake"
-                               : action == DriveAction::Lights ? "Lights"
-                                                               : "Horn";
+            const char* name = action == DriveAction::Lights ? "Lights" : "Horn";
             auto* button = PanelControl<Button>(runtime, name);
             if (button == nullptr) {
                 return false;
@@ -67,13 +66,25 @@ bool DrivingControls::Apply(Runtime& runtime, DriveAction action, float amount) 
     return false;
 }
 
-bool DrivingControls::SetThrottle(Runtime& runtime, float fraction) {
-    auto* throttle = PanelControl<Slider>(runtime, "Throttle");
-    if (throttle == nullptr) {
+namespace {
+
+bool SetSlider(Runtime& runtime, const std::string& name, float fraction) {
+    auto* slider = PanelControl<Slider>(runtime, name);
+    if (slider == nullptr) {
         return false;
     }
-    throttle->SetNormalizedValue(std::clamp(fraction, 0.0f, 1.0f));
+    slider->SetNormalizedValue(std::clamp(fraction, 0.0f, 1.0f));
     return true;
+}
+
+}  // namespace
+
+bool DrivingControls::SetThrottle(Runtime& runtime, float fraction) {
+    return SetSlider(runtime, "Throttle", fraction);
+}
+
+bool DrivingControls::SetBrake(Runtime& runtime, float fraction) {
+    return SetSlider(runtime, "Brake", fraction);
 }
 
 }  // namespace trainsim::desktop

@@ -129,41 +129,123 @@ MeshData MakePlane() {
     return mesh;
 }
 
-MeshData MakeRails(const std::vector<glm::vec3>& centre, float gauge) {
-    MeshData mesh;
-    constexpr float kRailWidth = 0.08f;
-    constexpr float kRailHeight = 0.15f;
-    constexpr float kSleeperSpacing = 0.7f;
-    float sinceSleeper = kSleeperSpacing;
-    for (std::size_t i = 0; i + 1 < centre.size(); ++i) {
+namespace {
+
+constexpr float kRailWidth = 0.08f;
+constexpr float kRailHeight = 0.15f;
+constexpr float kSleeperSpacing = 0.7f;
+constexpr float kSleeperHalfWidth = 0.12f;  ///< along the track
+constexpr float kSleeperOverhang = 0.35f;   ///< beyond each rail
+constexpr float kSleeperTop = 0.04f;
+constexpr float kBedShoulder = 0.8f;  ///< beyond the sleepers' ends
+
+// The horizontal unit vector to the right of travel from `a` to `b` (+X for travel along +Z).
+glm::vec3 RightOf(glm::vec3 a, glm::vec3 b) {
+    return glm::normalize(glm::vec3(b.z - a.z, 0.0f, a.x - b.x));
+}
+
+float FlatLength(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+}
+
+// Both rails from `a` to `b`: a top and two sides each.
+void RailSpan(MeshData& mesh, glm::vec3 a, glm::vec3 b, float gauge) {
+    const glm::vec3 side = RightOf(a, b);
+    const glm::vec3 w = side * (kRailWidth * 0.5f);
+    const glm::vec3 h{0, kRailHeight, 0};
+    for (const float offset : {-0.5f * gauge, 0.5f * gauge}) {
+        const glm::vec3 o = side * offset;
+        Quad(mesh, a + o - w + h, b + o - w + h, b + o + w + h, a + o + w + h, {0, 1, 0});
+        Quad(mesh, a + o + w, a + o + w + h, b + o + w + h, b + o + w, side);
+        Quad(mesh, a + o - w, b + o - w, b + o - w + h, a + o - w + h, -side);
+    }
+}
+
+// A sleeper's top across the track at `at`, heading along `forward`.
+void Sleeper(MeshData& mesh, glm::vec3 at, glm::vec3 forward, glm::vec3 side, float gauge) {
+    const glm::vec3 f = forward * kSleeperHalfWidth;
+    const glm::vec3 half = side * (gauge * 0.5f + kSleeperOverhang);
+    const glm::vec3 top{0, kSleeperTop, 0};
+    Quad(mesh, at - half - f + top, at - half + f + top, at + half + f + top, at + half - f + top,
+         {0, 1, 0});
+}
+
+// The ballast from `a` to `b`, flat and a little wider than the sleepers.
+void BedSpan(MeshData& mesh, glm::vec3 a, glm::vec3 b, float gauge) {
+    const glm::vec3 half = RightOf(a, b) * (gauge * 0.5f + kSleeperOverhang + kBedShoulder);
+    Quad(mesh, a - half, b - half, b + half, a + half, {0, 1, 0});
+}
+
+// Rails, sleepers and bed along points [first, last], each into its mesh when given one;
+// `sleeperDue` carries the distance to the next sleeper from one piece to the next.
+void Lay(const std::vector<glm::vec3>& centre, std::size_t first, std::size_t last, float gauge,
+         float& sleeperDue, MeshData* rails, MeshData* sleepers, MeshData* bed) {
+    for (std::size_t i = first; i < last; ++i) {
         const glm::vec3 a = centre[i];
         const glm::vec3 b = centre[i + 1];
-        const glm::vec3 along = b - a;
-        const float length = glm::length(glm::vec2(along.x, along.z));
+        const float length = FlatLength(a, b);
         if (length < 1e-4f) {
             continue;
         }
-        const glm::vec3 side = glm::normalize(glm::vec3(along.z, 0, -along.x));
-        for (const float offset : {-0.5f * gauge, 0.5f * gauge}) {
-            const glm::vec3 o = side * offset;
-            const glm::vec3 w = side * (kRailWidth * 0.5f);
-            const glm::vec3 h{0, kRailHeight, 0};
-            Quad(mesh, a + o - w + h, a + o + w + h, b + o + w + h, b + o - w + h, {0, 1, 0});
-            Quad(mesh, a + o + w, b + o + w, b + o + w + h, a + o + w + h, side);
-            Quad(mesh, b + o - w, a + o - w, a + o - w + h, b + o - w + h, -side);
+        if (bed != nullptr) {
+            BedSpan(*bed, a, b, gauge);
         }
-        // Sleepers every so often along the way, flat under the rails.
-        sinceSleeper += length;
-        if (sinceSleeper >= kSleeperSpacing) {
-            sinceSleeper = 0.0f;
-            const glm::vec3 fwd = glm::normalize(along) * 0.12f;
-            const glm::vec3 half = side * (gauge * 0.5f + 0.35f);
-            const glm::vec3 top{0, 0.04f, 0};
-            Quad(mesh, a - half - fwd + top, a + half - fwd + top, a + half + fwd + top,
-                 a - half + fwd + top, {0, 1, 0});
+        if (rails != nullptr) {
+            RailSpan(*rails, a, b, gauge);
         }
+        const glm::vec3 forward = glm::normalize(b - a);
+        const glm::vec3 side = RightOf(a, b);
+        for (; sleeperDue <= length; sleeperDue += kSleeperSpacing) {
+            if (sleepers != nullptr) {
+                Sleeper(*sleepers, glm::mix(a, b, sleeperDue / length), forward, side, gauge);
+            }
+        }
+        sleeperDue -= length;
+    }
+}
+
+}  // namespace
+
+MeshData MakeRails(const std::vector<glm::vec3>& centre, float gauge) {
+    MeshData mesh;
+    float sleeperDue = 0.0f;
+    if (centre.size() >= 2) {
+        Lay(centre, 0, centre.size() - 1, gauge, sleeperDue, &mesh, &mesh, nullptr);
     }
     return mesh;
+}
+
+std::vector<TrackPiece> MakeTrackPieces(const std::vector<glm::vec3>& centre, float gauge,
+                                        float length) {
+    std::vector<TrackPiece> pieces;
+    float sleeperDue = 0.0f;
+    std::size_t first = 0;
+    while (first + 1 < centre.size()) {
+        // Points up to `length` metres on, and at least one span.
+        std::size_t last = first + 1;
+        float run = FlatLength(centre[first], centre[last]);
+        while (last + 1 < centre.size() &&
+               run + FlatLength(centre[last], centre[last + 1]) <= length) {
+            run += FlatLength(centre[last], centre[last + 1]);
+            ++last;
+        }
+        TrackPiece piece;
+        Lay(centre, first, last, gauge, sleeperDue, &piece.rails, &piece.sleepers, &piece.bed);
+        glm::vec3 lo(1e30f);
+        glm::vec3 hi(-1e30f);
+        for (const MeshData* mesh : {&piece.rails, &piece.sleepers, &piece.bed}) {
+            for (const Vertex& v : mesh->vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+        }
+        if (!piece.bed.vertices.empty()) {
+            piece.bounds = {(lo + hi) * 0.5f, glm::distance(lo, hi) * 0.5f};
+            pieces.push_back(std::move(piece));
+        }
+        first = last;
+    }
+    return pieces;
 }
 
 }  // namespace trainsim::desktop

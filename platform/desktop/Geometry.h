@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/desktop/ViewVolume.h"
+
 namespace trainsim::desktop {
 
 struct Vertex {
@@ -27,7 +29,22 @@ MeshData MakeCone(int segments);
 MeshData MakeSphere(int rings, int segments);
 MeshData MakePlane();  ///< on XZ, facing +Y
 
-// Two rails and the sleepers under them along a polyline of track centre points.
+// Two rails and the sleepers under them along a polyline of track centre points, the
+// sleepers evenly spaced however the points are.
 MeshData MakeRails(const std::vector<glm::vec3>& centre, float gauge);
+
+// A stretch of track: its rails, the sleepers under them, the ballast bed under those, and a
+// sphere around all three.
+struct TrackPiece {
+    MeshData rails;
+    MeshData sleepers;
+    MeshData bed;
+    Sphere bounds;
+};
+
+// The track cut into pieces of about `length` metres, so the renderer can leave out those
+// out of sight and draw only the bed of those too far away for rails to show.
+std::vector<TrackPiece> MakeTrackPieces(const std::vector<glm::vec3>& centre, float gauge,
+                                        float length);
 
 }  // namespace trainsim::desktop

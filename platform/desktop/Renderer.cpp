@@ -25,16 +25,15 @@ std::unique_ptr<Renderer> Renderer::Create(const std::filesystem::path& font, st
 void Renderer::Draw(Runtime& runtime, glm::ivec2 size) {
     const QualitySettings quality = QualityForPreset(runtime.application().QualityLevel());
     const bool grade = runtime.application().postProcessing;
-    if (grade || quality.resolutionScale < 1.0f) {
-        // The scene at the preset's resolution, then scaled (and graded) onto the screen.
-        const glm::ivec2 sceneSize =
-            glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(size) * quality.resolutionScale));
-        post_->BeginScene(sceneSize);
-        scene_->Draw(runtime, sceneSize, quality);
+    const glm::ivec2 sceneSize =
+        glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(size) * quality.resolutionScale));
+    if (grade || sceneSize != size || post_->Multisamples(quality.msaaSamples)) {
+        // Off screen at the preset's resolution and samples, then onto the screen.
+        const GLuint target = post_->BeginScene(sceneSize, quality.msaaSamples);
+        scene_->Draw(runtime, target, sceneSize, quality);
         post_->Composite(size, grade);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene_->Draw(runtime, size, quality);
+        scene_->Draw(runtime, 0, size, quality);
     }
     const CanvasMapping mapping = CanvasMapping::Fit(glm::vec2(size));
     ui_->Draw(runtime, scene_->textures(), size, mapping);

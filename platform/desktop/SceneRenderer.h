@@ -1,48 +1,76 @@
 // Draws the scene through every enabled camera, lowest depth first, each into its viewport:
-// the mesh renderers' shapes and the rails, lit by a sun and the sky, in their materials.
+// the mesh renderers' shapes and the rails in their materials, lit by the sun and the sky,
+// shaded by the sun's shadow map at the presets that ask for shadows.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/desktop/GpuMesh.h"
 #include "platform/desktop/Quality.h"
+#include "platform/desktop/SceneShaders.h"
+#include "platform/desktop/ShadowMap.h"
+#include "platform/desktop/ShapeDraws.h"
 #include "platform/desktop/TextureCache.h"
+#include "platform/desktop/TrackMeshes.h"
 
 namespace trainsim {
+class Camera;
 class RailTrack;
 class Runtime;
 }  // namespace trainsim
 
 namespace trainsim::desktop {
 
+struct SunView;
+
 class SceneRenderer {
 public:
     // Null with `error` set when the shaders do not build.
     static std::unique_ptr<SceneRenderer> Create(std::string& error);
 
-    // Draws into the bound framebuffer of `size` pixels; clears to black when no camera is on.
-    void Draw(Runtime& runtime, glm::ivec2 size, const QualitySettings& quality);
+    // Draws into `framebuffer` of `size` pixels; clears to black when no camera is on.
+    void Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
+              const QualitySettings& quality);
     TextureCache& textures() { return textures_; }
 
 private:
-    SceneRenderer() = default;
-    const GpuMesh& RailsFor(RailTrack& track);
-
-    GlProgram program_;
-    GLint uModel_ = -1, uViewProj_ = -1, uTint_ = -1, uUvScale_ = -1, uSun_ = -1, uEye_ = -1,
-          uFogEnd_ = -1, uFogColor_ = -1, uTexture_ = -1;
-    std::array<GpuMesh, 5> shapes_;  ///< in MeshShape order
-    struct Rails {
-        Ref<RailTrack> track;
-        GpuMesh mesh;
+    // Where a camera draws, and with what it sees.
+    struct View {
+        glm::ivec4 viewport{0};
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        float drawDistance = 0.0f;
+        glm::vec3 fog{0.0f};
     };
-    std::unordered_map<const RailTrack*, Rails> rails_;
+
+    SceneRenderer() = default;
+    void DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 size,
+                    const QualitySettings& quality);
+    SunView DrawShadowCasters(const Camera& camera, const View& view,
+                              const QualitySettings& quality);
+    void DrawLit(const View& view, const LitProgram& lit);
+    void DrawShape(const LitProgram& lit, const ShapeDraw& draw);
+    void DrawTracks(const View& view, const LitProgram& lit);
+
+    std::array<LitProgram, 3> lit_;  ///< in ShadowKind order
+    CasterProgram caster_;
+    std::array<GpuMesh, 5> shapes_;  ///< in MeshShape order
+    TrackMeshes tracks_;
     TextureCache textures_;
+    ShadowMap shadowMap_;
+
+    // This frame's drawables, and those one camera sees, in its order.
+    std::vector<ShapeDraw> draws_;
+    std::vector<RailTrack*> railTracks_;
+    std::vector<const ShapeDraw*> visible_;
+    // What the last draw left bound, so that a run of alike draws changes nothing.
+    GLuint boundTexture_ = 0;
+    bool mirroredBound_ = false;
 };
 
 }  // namespace trainsim::desktop

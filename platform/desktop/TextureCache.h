@@ -27,7 +27,7 @@ private:
     GlTexture white_;
 };
 
-// Uploads RGBA8 rows as a repeating, mipmapped texture.
+// Uploads RGBA8 rows as a mipmapped texture, repeating when asked.
 GlTexture UploadRgba(const std::uint8_t* pixels, int width, int height, bool repeat);
 
 }  // namespace trainsim::desktop

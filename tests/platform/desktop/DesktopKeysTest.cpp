@@ -1,50 +1,14 @@
 // Keys pressed in the window drive the panel as touches would: W and S move the Throttle slider
-// by a tenth of its range, Space, L and H press Brake, Lights and Horn; Escape is the back key.
+// by a tenth of its range, Space holds the Brake slider on, L and H press Lights and Horn; Escape
+// is the back key.
 #include <gtest/gtest.h>
 
-#include "apps/game/Game.h"
-#include "platform/Platform.h"
-#include "platform/desktop/DesktopShell.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
-#include "tests/platform/desktop/RunTrainsim.h"
-#include "tests/platform/desktop/SmallWindow.h"
+#include "tests/platform/desktop/PanelWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
 
-class DesktopKeys : public ::testing::Test {
-protected:
-    void SetUp() override {
-        OpenSmallWindow(platform, shell);
-        ASSERT_FALSE(HasFatalFailure());
-        PresentEveryFrame(platform->runtime(), shell);
-        // A driving panel shaped like the shipped one: controls named as the game names them.
-        Runtime& rt = platform->runtime();
-        GameObject& panel = rt.CreateObject("GpButtons");
-        throttle = &rt.CreateObject("Throttle", &panel).AddComponent<Slider>();
-        throttle->maxValue = 160.0f;
-        for (const char* name : {"Brake", "Lights", "Horn"}) {
-            Button& button = rt.CreateObject(name, &panel).AddComponent<Button>();
-            button.onClick.AddListener([this, name] { pressed.push_back(name); });
-        }
-    }
-
-    void Key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = shell->window().id();
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        platform->runtime().Step(1.0 / 60.0);
-        platform->runtime().Step(1.0 / 60.0);
-    }
-
-    std::unique_ptr<Platform> platform;
-    std::shared_ptr<DesktopShell> shell;
-    Slider* throttle = nullptr;
-    std::vector<std::string> pressed;
-};
+using DesktopKeys = PanelWindow;
 
 TEST_F(DesktopKeys, ThrottleKeysMoveTheSliderATenthOfItsRangeAtATime) {
     const std::pair<SDL_Keycode, float> steps[] = {
@@ -55,12 +19,15 @@ TEST_F(DesktopKeys, ThrottleKeysMoveTheSliderATenthOfItsRangeAtATime) {
     }
 }
 
-TEST_F(DesktopKeys, SpaceLAndHPressTheirButtons) {
+TEST_F(DesktopKeys, SpaceHoldsTheBrakeOnAndLAndHPressTheirButtons) {
     Key(SDLK_SPACE);
+    EXPECT_FLOAT_EQ(brake->value, brake->maxValue);
+    Key(SDLK_SPACE, false);
+    EXPECT_FLOAT_EQ(brake->value, brake->minValue);
     Key(SDLK_l);
     Key(SDLK_h);
     Key(SDLK_q);  // not bound
-    EXPECT_EQ(pressed, (std::vector<std::string>{"Brake", "Lights", "Horn"}));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Lights", "Horn"}));
 }
 
 TEST_F(DesktopKeys, EscapeIsTheBackKey) {

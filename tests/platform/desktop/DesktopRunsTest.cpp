@@ -37,11 +37,13 @@ TEST(DesktopRuns, AScenarioPlaysFromTheMenuThroughLevelOneToItsEnd) {
         0);
     const Picture menu = Shot(dir / "menu.png");
     const Picture level = Shot(dir / "level.png");
+    const Picture driving = Shot(dir / "driving.png");
     const Picture complete = Shot(dir / "complete.png");
-    for (const Picture* p : {&menu, &level, &complete}) {
+    for (const Picture* p : {&menu, &level, &driving, &complete}) {
         EXPECT_GT(DistinctColours(*p), 16u);
     }
     EXPECT_GT(Difference(menu, level), 8.0) << "the menu and the level look alike";
+    EXPECT_GT(Difference(level, driving), 2.0) << "the objective stayed up or nothing moved";
     EXPECT_GT(Difference(level, complete), 2.0) << "the level-complete panel did not show";
 }
 

@@ -1,0 +1,123 @@
+// The first level as the player sees it under way: a bright picture with the train plainly
+// in it, standing out from the ground it runs on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "apps/automation/Builtins.h"
+#include "apps/automation/Registry.h"
+#include "apps/automation/Runner.h"
+#include "apps/automation/ScenarioFile.h"
+#include "apps/game/Game.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tests/platform/desktop/PictureFile.h"
+#include "tests/platform/desktop/RunTrainsim.h"
+
+namespace trainsim::desktop::testing {
+namespace {
+
+const std::filesystem::path kUnderWay =
+    std::filesystem::path(TRAINSIM_DESKTOP_SCENARIOS) / "level-one-under-way.json";
+
+class LevelOnePicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformOptions options;
+        options.assetsDir = TRAINSIM_ASSETS_DIR;
+        options.registerGameTypes = RegisterGameTypes;
+        std::vector<std::string> problems;
+        platform = Platform::Create(options, problems);
+        ASSERT_TRUE(problems.empty());
+        backend = std::make_unique<HeadlessBackend>(*platform);
+        game = std::make_unique<GameSession>(*platform);
+        Runtime& runtime = platform->runtime();
+        runtime.application().SetQualityLevel(3);
+        ShellOptions shellOptions;
+        shellOptions.window.width = 640;
+        shellOptions.window.height = 360;
+        std::string error;
+        shell = DesktopShell::Open(runtime, shellOptions, error);
+        ASSERT_TRUE(shell) << error;
+        PresentEveryFrame(runtime, shell);
+
+        automation::Registry registry;
+        automation::RegisterBuiltins(registry);
+        RegisterGameSteps(registry);
+        std::vector<automation::Problem> found;
+        auto json = automation::ReadScenarioFile(kUnderWay, found);
+        ASSERT_TRUE(json.has_value());
+        const auto scenario = automation::CheckScenario(*json, registry, platform->types(), found);
+        ASSERT_TRUE(found.empty());
+        automation::Runner runner(*platform, registry, {});
+        ASSERT_TRUE(runner.Boot().ok);
+        ASSERT_TRUE(runner.Run(scenario.steps).ok);
+    }
+
+    Picture Take(const char* name) {
+        const auto file = FreshDir("level-one") / name;
+        std::string error;
+        EXPECT_TRUE(shell->Screenshot(file, error)) << error;
+        return ReadPng(file).value_or(Picture{});
+    }
+
+    GameObject* Train() {
+        GameObject* train = nullptr;
+        platform->runtime().ForEachObject([&](GameObject& object) {
+            if (train == nullptr && object.activeInHierarchy() && object.CompareTag("Train")) {
+                train = &object;
+            }
+        });
+        return train;
+    }
+
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<GameSession> game;
+    std::shared_ptr<DesktopShell> shell;
+};
+
+float LuminanceAt(const Picture& p, std::size_t pixel) {
+    const std::uint8_t* c = &p.rgba[pixel * 4];
+    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+}
+
+TEST_F(LevelOnePicture, IsBrightAndShowsTheTrainStandingOutInTheMiddle) {
+    const Picture level = Take("level.png");
+    GameObject* train = Train();
+    ASSERT_NE(train, nullptr);
+    train->SetActive(false);
+    const Picture without = Take("without-train.png");
+    ASSERT_EQ(level.width, 640);
+    ASSERT_EQ(without.width, 640);
+
+    const std::size_t pixels = static_cast<std::size_t>(level.width) * level.height;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        sum += LuminanceAt(level, i);
+    }
+    EXPECT_GT(sum / static_cast<double>(pixels), 100.0) << "a daylight picture, not a dusk one";
+
+    // The train is what goes when it is taken away: where the two pictures differ.
+    std::size_t covered = 0;
+    double across = 0.0;
+    double contrast = 0.0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const float change = std::abs(LuminanceAt(level, i) - LuminanceAt(without, i));
+        if (change > 12.0f) {
+            ++covered;
+            across += static_cast<double>(i % static_cast<std::size_t>(level.width));
+            contrast += change;
+        }
+    }
+    ASSERT_GT(covered, pixels / 25) << "the train takes up a good part of the picture";
+    const double middle = across / static_cast<double>(covered) / level.width;
+    EXPECT_GT(middle, 0.35);
+    EXPECT_LT(middle, 0.65);
+    EXPECT_GT(contrast / static_cast<double>(covered), 40.0)
+        << "the train stands out from the ground and the track behind it";
+}
+
+}  // namespace
+}  // namespace trainsim::desktop::testing
