@@ -15,6 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+#include "tests/platform/desktop/SmallWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
@@ -58,18 +59,8 @@ protected:
         return false;
     }
 
-    // A left click at a point of the reference canvas, as the window would report it.
     void ClickAt(glm::vec2 canvasPoint) {
-        const glm::vec2 p =
-            CanvasMapping::Fit(glm::vec2(shell->window().DrawableSize())).ToWindow(canvasPoint);
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = shell->window().id();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = static_cast<Sint32>(p.x);
-            event.button.y = static_cast<Sint32>(p.y);
+        for (SDL_Event event : LeftClickEvents(*shell, canvasPoint)) {
             SDL_PushEvent(&event);
             platform->runtime().Step(1.0 / 60.0);
         }

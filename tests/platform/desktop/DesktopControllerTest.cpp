@@ -73,32 +73,38 @@ TEST_F(DesktopController, AControllerDrivesThePanelAndDrivesOnAfterItIsPluggedIn
         ASSERT_TRUE(pad.plugged()) << pad.error();
         Frames(2);  // the shell opens it
 
-        pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
-        Frames(2);
-        EXPECT_FLOAT_EQ(throttle->value, 160.0f) << "a full pull of the right trigger";
-        pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-        Frames(2);
-        EXPECT_FLOAT_EQ(throttle->value, 0.0f) << "the right trigger let go";
-
-        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
-        Frames(2);
-        EXPECT_FLOAT_EQ(throttle->value, 160.0f) << "the stick pushed forward";
-        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-        Frames(2);
-        EXPECT_FLOAT_EQ(throttle->value, 160.0f) << "the stick back at rest keeps the throttle";
-
-        pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MAX);
-        Frames(2);
-        EXPECT_FLOAT_EQ(brake->value, 1.0f) << "a full pull of the left trigger";
-        pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-        Frames(2);
-        EXPECT_FLOAT_EQ(brake->value, 0.0f);
-        pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-        Frames(2);
-        EXPECT_FLOAT_EQ(brake->value, 1.0f) << "A held";
-        pad.Button(SDL_CONTROLLER_BUTTON_A, false);
-        Frames(2);
-        EXPECT_FLOAT_EQ(brake->value, 0.0f) << "A let go";
+        // Each move in turn, and where it leaves its slider.
+        struct Move {
+            int axis;    // an SDL_GameControllerAxis, or -1 for the A button
+            int value;   // the axis position, or 1/0 for A held/let go
+            bool brake;  // the slider it moves: the brake, else the throttle
+            float expected;
+            const char* why;
+        };
+        for (const Move& m : {
+                 Move{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX, false, 160.0f,
+                      "a full pull of the right trigger"},
+                 Move{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN, false, 0.0f,
+                      "the right trigger let go"},
+                 Move{SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN, false, 160.0f,
+                      "the stick pushed forward"},
+                 Move{SDL_CONTROLLER_AXIS_LEFTY, 0, false, 160.0f,
+                      "the stick back at rest keeps the throttle"},
+                 Move{SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MAX, true, 1.0f,
+                      "a full pull of the left trigger"},
+                 Move{SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN, true, 0.0f,
+                      "the left trigger let go"},
+                 Move{-1, 1, true, 1.0f, "A held"},
+                 Move{-1, 0, true, 0.0f, "A let go"},
+             }) {
+            if (m.axis < 0) {
+                pad.Button(SDL_CONTROLLER_BUTTON_A, m.value != 0);
+            } else {
+                pad.Axis(static_cast<SDL_GameControllerAxis>(m.axis), static_cast<Sint16>(m.value));
+            }
+            Frames(2);
+            EXPECT_FLOAT_EQ((m.brake ? brake : throttle)->value, m.expected) << m.why;
+        }
 
         Tap(pad, SDL_CONTROLLER_BUTTON_X);
         Tap(pad, SDL_CONTROLLER_BUTTON_Y);

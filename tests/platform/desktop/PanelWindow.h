@@ -76,16 +76,7 @@ protected:
     }
     // A left click at a point of the reference canvas.
     void ClickAt(glm::vec2 canvasPoint) {
-        const glm::vec2 p =
-            CanvasMapping::Fit(glm::vec2(shell->window().DrawableSize())).ToWindow(canvasPoint);
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = shell->window().id();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = static_cast<Sint32>(p.x);
-            event.button.y = static_cast<Sint32>(p.y);
+        for (const SDL_Event& event : LeftClickEvents(*shell, canvasPoint)) {
             Send(event);
         }
     }

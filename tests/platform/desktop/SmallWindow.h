@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
+#include "platform/desktop/CanvasMapping.h"
 #include "platform/desktop/DesktopShell.h"
 
 namespace trainsim::desktop::testing {
@@ -27,6 +31,24 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     std::string error;
     shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
     ASSERT_TRUE(shell) << error;
+}
+
+// A left click at a point of the reference canvas, as the window would report it.
+inline std::array<SDL_Event, 2> LeftClickEvents(DesktopShell& shell, glm::vec2 canvasPoint) {
+    const glm::vec2 p =
+        CanvasMapping::Fit(glm::vec2(shell.window().DrawableSize())).ToWindow(canvasPoint);
+    std::array<SDL_Event, 2> events{};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SDL_Event& event = events[i];
+        const bool down = i == 0;
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = shell.window().id();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Sint32>(p.x);
+        event.button.y = static_cast<Sint32>(p.y);
+    }
+    return events;
 }
 
 }  // namespace trainsim::desktop::testing
