@@ -187,6 +187,11 @@ void UiRenderer::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& 
 }
 
 void UiRenderer::Fill(const Rect& rect, Color color, GLuint texture) {
+    // Invisible click catchers leave every pixel as it was: a software renderer would still
+    // blend each one of them.
+    if (color.a <= 0.0f) {
+        return;
+    }
     Use(texture);
     const glm::vec4 c = ToVec(color);
     const UiVertex tl{{rect.x, rect.y}, {0, 0}, c};
@@ -199,6 +204,9 @@ void UiRenderer::Fill(const Rect& rect, Color color, GLuint texture) {
 
 void UiRenderer::Label(std::string_view text, float size, const Rect& rect, Color color, HAlign h,
                        VAlign v) {
+    if (color.a <= 0.0f) {
+        return;
+    }
     Use(font_.get());
     const glm::vec4 c = ToVec(color);
     for (const GlyphQuad& q : atlas_->Layout(text, size, rect.Min(), rect.Size(), h, v)) {
@@ -227,7 +235,9 @@ void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& 
     const Color tinted{color.r, color.g, color.b, color.a};
     auto* image = dynamic_cast<Image*>(&graphic);
     const GLuint texture = image && image->sprite ? textures.Get(image->sprite.Get()) : 0;
-    if (image && image->type == ImageType::Filled && image->fillAmount < 1.0f) {
+    if (color.a <= 0.0f) {
+        // Nothing of the image shows; a control's own looks below still do.
+    } else if (image && image->type == ImageType::Filled && image->fillAmount < 1.0f) {
         const float f = image->fillAmount;
         if (image->fillMethod == FillMethod::Horizontal) {
             Use(texture);
