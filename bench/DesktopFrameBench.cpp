@@ -16,7 +16,7 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
-#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace {
@@ -26,8 +26,7 @@ using namespace trainsim;
 // The game booted into level 1, loading screen gone, once for every preset.
 struct Level {
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<HeadlessBackend> backend;
-    std::shared_ptr<desktop::DesktopShell> shell;
+    std::shared_ptr<desktop::DesktopBackend> backend;
     std::unique_ptr<GameSession> game;
     std::string error;
 };
@@ -40,7 +39,6 @@ Level& LevelOne() {
         options.registerGameTypes = RegisterGameTypes;
         std::vector<std::string> problems;
         l.platform = Platform::Create(options, problems);
-        l.backend = std::make_unique<HeadlessBackend>(*l.platform);
         l.game = std::make_unique<GameSession>(*l.platform);
         automation::Registry registry;
         automation::RegisterBuiltins(registry);
@@ -79,19 +77,21 @@ void BM_DesktopFrame(benchmark::State& state) {
     }
     Runtime& runtime = level.platform->runtime();
     runtime.application().SetQualityLevel(static_cast<int>(state.range(0)));
-    desktop::ShellOptions options;  // 1280x720, a new window for each preset
-    level.shell.reset();
-    level.shell = desktop::DesktopShell::Open(runtime, options, level.error);
-    if (!level.shell) {
+    desktop::DesktopOptions options;  // 1280x720, a new window for each preset
+    // The last preset's window closes before the next opens.
+    level.platform->UseBackend(std::make_shared<HeadlessBackend>(&runtime));
+    level.backend.reset();
+    level.backend = desktop::DesktopBackend::Open(runtime, options, level.error);
+    if (!level.backend) {
         state.SkipWithError(("no window: " + level.error).c_str());
         return;
     }
-    desktop::PresentEveryFrame(runtime, level.shell);
+    level.platform->UseBackend(level.backend);
     std::vector<double> frames;
     const std::clock_t c0 = std::clock();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        runtime.Step(1.0 / 60.0);
+        level.platform->Frame(1.0 / 60.0);
         glFinish();  // the picture is done, not just queued
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/DemoUI_v3.h"
+#include "gameplay/DrivingControls.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/GenericTriggerHandler.h"
 #include "gameplay/LevelCompleteScript.h"
@@ -82,6 +83,12 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("tpm", &DemoUI_v3::tpm)
         .Method("ToggleLights", &DemoUI_v3::ToggleLights)
         .Method("Honk", &DemoUI_v3::Honk);
+
+    types.Component<DrivingControls>("DrivingControls")
+        .Field("throttle", &DrivingControls::throttle)
+        .Field("brake", &DrivingControls::brake)
+        .Field("lights", &DrivingControls::lights)
+        .Field("horn", &DrivingControls::horn);
 
     types.Component<TrainSpeedMonitor>("TrainSpeedMonitor")
         .Field("_trainController", &TrainSpeedMonitor::_trainController)

@@ -1,11 +1,15 @@
 #include "platform/Platform.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
+#include "platform/FrameLoop.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/movie/Movies.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -137,13 +141,51 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     if (options.online) {
         runtime.application().internetReachable = *options.online;
     }
+    platform->UseBackend(std::make_shared<HeadlessBackend>(&runtime));
     return platform;
 }
 
-Platform::~Platform() = default;
+Platform::~Platform() {
+    // The sound device's thread and the window go before the runtime they read.
+    DetachBackend();
+    backend_.reset();
+}
 
 void Platform::Boot() {
     runtime_->LoadScene(0);
+}
+
+void Platform::DetachBackend() {
+    if (!backend_) {
+        return;
+    }
+    backend_->StopAudio();
+    runtime_->application().urlOpener = nullptr;
+    if (auto* movies = runtime_->FindService<Movies>()) {
+        movies->SetPlayer(nullptr);
+    }
+}
+
+void Platform::UseBackend(std::shared_ptr<Backend> backend) {
+    if (!backend) {
+        throw std::invalid_argument("a platform needs a backend");
+    }
+    DetachBackend();
+    backend_ = std::move(backend);
+    Backend* installed = backend_.get();
+    runtime_->application().urlOpener = [installed](const std::string& address) {
+        installed->OpenUrl(address);
+    };
+    if (auto* movies = runtime_->FindService<Movies>()) {
+        movies->SetPlayer(backend_->CreateMoviePlayer());
+    }
+    if (auto* mixer = runtime_->FindService<AudioMixer>()) {
+        backend_->StartAudio(*mixer);
+    }
+}
+
+void Platform::Frame(double seconds) {
+    RunFrame(*backend_, *runtime_, seconds);
 }
 
 }  // namespace trainsim

@@ -16,6 +16,7 @@
 
 namespace trainsim {
 
+class Backend;
 class FileOps;
 class PrefsStore;
 
@@ -62,13 +63,22 @@ public:
     // Loads scene 0 at the end of the first frame, as the app's start.
     void Boot();
 
+    // The backend the frames run through: the headless one until an app installs another, which
+    // then opens the game's links, shows its movies and plays its sound.
+    Backend& backend() { return *backend_; }
+    void UseBackend(std::shared_ptr<Backend> backend);
+    // One frame through the backend: its devices, the game, its picture.
+    void Frame(double seconds);
+
 private:
     Platform() = default;
+    void DetachBackend();
 
     std::shared_ptr<TypeRegistry> types_;
     std::unique_ptr<Runtime> runtime_;
     Assets* assets_ = nullptr;     ///< owned by the runtime as a service
     PrefsStore* prefs_ = nullptr;  ///< likewise
+    std::shared_ptr<Backend> backend_;
 };
 
 }  // namespace trainsim

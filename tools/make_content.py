@@ -180,7 +180,10 @@ def panel():
 
     return {
         "name": "GpButtons", "rect": full_rect(),
-        "components": [{"type": "Canvas", "sortingOrder": 20}, demo],
+        # The driving controls come before the panel, so a key works the train in the same frame.
+        "components": [{"type": "Canvas", "sortingOrder": 20},
+                       {"type": "DrivingControls", "throttle": "@Throttle:Slider", "brake": "@Brake:Slider",
+                        "lights": "@Lights:Button", "horn": "@Horn:Button"}, demo],
         "children": [
             # The speed label is the panel's first text: the train's readout writes there.
             text("Speed", "0 KPH", rect(0, 60, 500, 90, anchor=(0.5, 0)), 72),

@@ -10,7 +10,6 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
 
 namespace trainsim::automation {
 
@@ -163,10 +162,9 @@ private:
     TraceFile trace_;
 };
 
-// The platform, its headless backend and the game bound to it; the game lets go first.
+// The platform (with its backend) and the game bound to it; the game lets go first.
 struct RunningGame {
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<HeadlessBackend> backend;
     std::shared_ptr<void> game;
 };
 
@@ -186,7 +184,9 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
         return nullptr;
     }
     auto running = std::make_unique<RunningGame>();
-    running->backend = std::make_unique<HeadlessBackend>(*platform);
+    if (setup.makeBackend) {
+        platform->UseBackend(setup.makeBackend(*platform));
+    }
     if (setup.startGame) {
         running->game = setup.startGame(*platform);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace trainsim {
+class Backend;
 class Platform;
 class TypeRegistry;
 }  // namespace trainsim
@@ -32,6 +33,9 @@ struct HeadlessSetup {
     // Binds the game to a platform that is about to run; the handle lives as long as the run
     // and lets go before the platform does.
     std::function<std::shared_ptr<void>(Platform&)> startGame;
+    // The backend the run's frames go through; unset: the headless one. It may throw when it
+    // cannot start (no display).
+    std::function<std::shared_ptr<Backend>(Platform&)> makeBackend;
 };
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,

@@ -63,7 +63,7 @@ Outcome Runner::Frame() {
         return Outcome::Fail("the scenario has run all of its " +
                              std::to_string(options_.maxFrames) + " frames");
     }
-    rt.Step(options_.dt);
+    platform_->Frame(options_.dt);
     ++framesRun_;
     return Outcome::Pass();
 }

@@ -1,5 +1,5 @@
-// Starts the game as trainsim-headless does, with the window presenting every frame: scripted
-// runs go through the shared runner, live play through a real-time loop.
+// Starts the game as trainsim-headless does, on the desktop backend: scripted runs go through the
+// shared runner, live play through a real-time loop; both drive their frames the same way.
 #include "apps/trainsim/DesktopGame.h"
 
 #include <chrono>
@@ -14,7 +14,7 @@
 #include "apps/game/Game.h"
 #include "apps/trainsim/DesktopSession.h"
 #include "platform/Platform.h"
-#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace trainsim::app {
@@ -33,12 +33,9 @@ void RegisterScreenshotStep(automation::Registry& registry) {
         check.String(json.at("screenshot"), where + "/screenshot", "a file name");
     };
     step.execute = [](const automation::Json& json, automation::Runner& runner) {
-        const auto shell = desktop::ShellOf(runner.runtime());
-        if (!shell) {
-            return automation::Outcome::Fail("there is no window to take a screenshot of");
-        }
         std::string error;
-        if (!shell->Screenshot(json.at("screenshot").get<std::string>(), error)) {
+        if (!runner.platform().backend().Screenshot(json.at("screenshot").get<std::string>(),
+                                                    error)) {
             return automation::Outcome::Fail(error);
         }
         return automation::Outcome::Pass();
@@ -86,26 +83,26 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         err << problems.size() << " problem(s) in the assets; the game cannot start\n";
         return kMalformed;
     }
-    HeadlessBackend backend(*platform);
-    auto session = StartDesktopSession(*platform, desktop, /*live=*/true);
+    const auto backend = OpenDesktop(*platform, desktop, /*live=*/true);
+    platform->UseBackend(backend);
+    GameSession game(*platform);
     Runtime& runtime = platform->runtime();
     platform->Boot();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto frameBudget = std::chrono::microseconds(16'667);
-    while (!session->shell->closeRequested() && !runtime.application().quitRequested()) {
+    while (!backend->CloseRequested() && !runtime.application().quitRequested()) {
         const auto now = Clock::now();
-        runtime.Step(std::chrono::duration<double>(now - last).count());
+        platform->Frame(std::chrono::duration<double>(now - last).count());
         last = now;
         // Without vsync the loop keeps itself to 60 frames a second.
-        if (!session->shell->window().vsync()) {
+        if (!backend->window().vsync()) {
             std::this_thread::sleep_until(now + frameBudget);
         }
     }
     runtime.Quit();  // the settings are written
     out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
-    session.reset();
     return kHeld;
 }
 
@@ -129,8 +126,11 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
         RegisterGameSteps(registry);
         RegisterScreenshotStep(registry);
     };
-    setup.startGame = [desktop](Platform& platform) -> std::shared_ptr<void> {
-        return StartDesktopSession(platform, desktop, /*live=*/false);
+    setup.makeBackend = [desktop](Platform& platform) -> std::shared_ptr<Backend> {
+        return OpenDesktop(platform, desktop, /*live=*/false);
+    };
+    setup.startGame = [](Platform& platform) -> std::shared_ptr<void> {
+        return std::make_shared<GameSession>(platform);
     };
     return automation::RunHeadless(desktop.rest, setup, out, err);
 }

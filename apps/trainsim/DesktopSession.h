@@ -1,4 +1,4 @@
-// What the desktop adds to a running game: the game's session, the window, sound and movies.
+// The desktop backend the app's command line asks for.
 #pragma once
 
 #include <memory>
@@ -6,26 +6,18 @@
 #include "apps/trainsim/DesktopArgs.h"
 
 namespace trainsim {
-class GameSession;
 class Platform;
 namespace desktop {
-class DesktopShell;
-class SdlAudioDevice;
+class DesktopBackend;
 }  // namespace desktop
 }  // namespace trainsim
 
 namespace trainsim::app {
 
-// Lets go of sound first, then the game, then the window.
-struct DesktopSession {
-    ~DesktopSession();
-    std::shared_ptr<desktop::DesktopShell> shell;
-    std::unique_ptr<GameSession> game;
-    std::unique_ptr<desktop::SdlAudioDevice> audio;
-};
-
-// Throws std::runtime_error when the window cannot open (no display, no GL 3.3).
-std::shared_ptr<DesktopSession> StartDesktopSession(Platform& platform, const DesktopArgs& args,
-                                                    bool live);
+// Opens the window for `platform` (not yet installed in it). `live`: the player's devices, real
+// time movies and sound. Throws std::runtime_error when the window cannot open (no display, no
+// GL 3.3).
+std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const DesktopArgs& args,
+                                                     bool live);
 
 }  // namespace trainsim::app

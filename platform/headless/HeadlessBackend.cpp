@@ -1,15 +1,25 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/Platform.h"
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/Runtime.h"
 
 namespace trainsim {
 
-HeadlessBackend::HeadlessBackend(Platform& platform)
-    : urls_(std::make_shared<std::vector<std::string>>()) {
-    // Shared, so the opener stays valid whichever of the two goes first.
-    platform.runtime().application().urlOpener = [urls = urls_](const std::string& address) {
-        urls->push_back(address);
-    };
+bool HeadlessBackend::OverlayCovers() const {
+    if (runtime_ == nullptr) {
+        return false;
+    }
+    if (const auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
+        return true;
+    }
+    auto* networks = runtime_->FindService<AdNetworks>();
+    return networks != nullptr && networks->Showing().has_value();
+}
+
+bool HeadlessBackend::Screenshot(const std::filesystem::path& /*file*/, std::string& error) {
+    error = "there is no window to take a screenshot of";
+    return false;
 }
 
 }  // namespace trainsim

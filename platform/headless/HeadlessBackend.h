@@ -1,25 +1,33 @@
-// The headless backend: no window, no sound device; what would reach the outside world
-// (web links) is kept for the trace and for tests instead.
+// The headless backend: no window, no sound device, no devices at all (automation queues input
+// itself). What would reach the outside world (web links) is kept for the trace and for tests.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
+
 namespace trainsim {
 
-class Platform;
+class Runtime;
 
-class HeadlessBackend {
+class HeadlessBackend : public Backend {
 public:
-    // Installs itself into `platform`; the platform must outlive the backend's use.
-    explicit HeadlessBackend(Platform& platform);
+    // `runtime` (optional) tells whether its dialogs and ads cover the game.
+    explicit HeadlessBackend(Runtime* runtime = nullptr) : runtime_(runtime) {}
+
+    void PumpEvents() override {}
+    void Present() override {}
+    void OpenUrl(const std::string& address) override { urls_.push_back(address); }
+    bool OverlayCovers() const override;
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 
     // Every web address the game asked to open, in order.
-    const std::vector<std::string>& OpenedUrls() const { return *urls_; }
+    const std::vector<std::string>& OpenedUrls() const { return urls_; }
 
 private:
-    std::shared_ptr<std::vector<std::string>> urls_;
+    Runtime* runtime_;  ///< the runtime this backend serves; outlives it
+    std::vector<std::string> urls_;
 };
 
 }  // namespace trainsim

@@ -1,13 +1,34 @@
-// Player input as the game sees it: the back key's went-down flag for this frame, keys held,
-// and pointer events for the UI. Backends and the scenario runner queue; the frame latches.
+// Player input as the game sees it: named actions (went down, held, let go, how often pressed),
+// axes, and pointer events for the UI. Backends and the scenario runner queue; the frame latches,
+// so the whole frame reads one consistent picture. The game asks for actions, never for a device.
 #pragma once
 
 #include <glm/vec2.hpp>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trainsim {
+
+// The actions backends produce. A backend maps keys, buttons, triggers and sticks onto them.
+namespace action {
+inline constexpr std::string_view kBack = "back";
+inline constexpr std::string_view kThrottleUp = "throttle-up";
+inline constexpr std::string_view kThrottleDown = "throttle-down";
+inline constexpr std::string_view kBrake = "brake";
+inline constexpr std::string_view kLights = "lights";
+inline constexpr std::string_view kHorn = "horn";
+inline constexpr std::string_view kCamera = "camera";
+inline constexpr std::string_view kHelp = "help";
+}  // namespace action
+
+// Axes hold a share of their range, 0..1 (a trigger, a stick pushed one way).
+namespace axis {
+inline constexpr std::string_view kThrottle = "throttle";
+inline constexpr std::string_view kBrake = "brake";
+}  // namespace axis
 
 struct PointerEvent {
     enum class Kind { Down, Move, Up };
@@ -18,49 +39,65 @@ struct PointerEvent {
 
 class Input {
 public:
-    // Queued input takes effect in the input phase of the next frame.
-    void QueueBackKey() { backQueued_ = true; }
+    // ----- queued by backends and automation; takes effect in the input phase of the next frame
+    // A press of the action (a key's auto-repeat is a press too, while the action stays held).
+    void QueuePress(std::string_view action);
+    void QueueRelease(std::string_view action);
+    // The axis moved to `value` (clamped to 0..1); the last value queued in a frame counts.
+    void QueueAxis(std::string_view axis, float value);
     void QueuePointer(const PointerEvent& event) { pointerQueue_.push_back(event); }
-    void QueueKeyDown(const std::string& key) { keysDownQueued_.insert(key); }
-    void QueueKeyUp(const std::string& key) { keysUpQueued_.insert(key); }
+    // The back key is the "back" action, tapped: it goes down in the next frame however often it
+    // was pressed before.
+    void QueueBackKey() {
+        QueuePress(action::kBack);
+        QueueRelease(action::kBack);
+    }
 
-    // The back key (Escape) went down in this frame.
-    bool GetBackKeyDown() const { return backDown_; }
-    bool GetKey(const std::string& key) const { return held_.contains(key); }
-    bool GetKeyDown(const std::string& key) const { return down_.contains(key); }
+    // ----- read by the game during the frame
+    // The action went from let go to held in this frame (a press and release within one frame
+    // still counts).
+    bool GetActionDown(std::string_view action) const;
+    // The action is held after this frame's input.
+    bool GetAction(std::string_view action) const;
+    // The action was let go in this frame.
+    bool GetActionUp(std::string_view action) const;
+    // Presses in this frame, auto-repeats included: a held throttle key keeps moving the lever.
+    int ActionPresses(std::string_view action) const;
+    // The axis' value when it moved in this frame; nothing when it did not.
+    std::optional<float> AxisMoved(std::string_view axis) const;
+    // The axis' value as last moved (0 before it ever moved).
+    float GetAxis(std::string_view axis) const;
+
+    bool GetBackKeyDown() const { return GetActionDown(action::kBack); }
 
     // The pointer events of this frame, in order; the UI takes them in the input phase.
     const std::vector<PointerEvent>& PointerEvents() const { return pointerFrame_; }
 
     // Called by the runtime at the start of the input phase.
-    void Latch() {
-        backDown_ = backQueued_;
-        backQueued_ = false;
-        pointerFrame_.swap(pointerQueue_);
-        pointerQueue_.clear();
-        down_.clear();
-        for (const std::string& key : keysDownQueued_) {
-            if (!held_.contains(key)) {
-                down_.insert(key);
-            }
-            held_.insert(key);
-        }
-        for (const std::string& key : keysUpQueued_) {
-            held_.erase(key);
-        }
-        keysDownQueued_.clear();
-        keysUpQueued_.clear();
-    }
+    void Latch();
 
 private:
-    bool backQueued_ = false;
-    bool backDown_ = false;
+    struct ActionState {
+        bool held = false;
+        bool down = false;  ///< went down this frame
+        bool up = false;    ///< let go this frame
+        int presses = 0;
+    };
+    struct ActionQueue {
+        int presses = 0;
+        bool released = false;
+    };
+    struct AxisState {
+        float value = 0.0f;
+        bool moved = false;
+    };
+
+    std::map<std::string, ActionQueue, std::less<>> actionQueue_;
+    std::map<std::string, ActionState, std::less<>> actions_;
+    std::map<std::string, std::optional<float>, std::less<>> axisQueue_;
+    std::map<std::string, AxisState, std::less<>> axes_;
     std::vector<PointerEvent> pointerQueue_;
     std::vector<PointerEvent> pointerFrame_;
-    std::set<std::string> keysDownQueued_;
-    std::set<std::string> keysUpQueued_;
-    std::set<std::string> held_;
-    std::set<std::string> down_;
 };
 
 }  // namespace trainsim

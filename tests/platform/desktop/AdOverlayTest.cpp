@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/adnetworks/AdNetworks.h"
-#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/overlays/AdOverlay.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 
@@ -32,7 +32,7 @@ protected:
         overlay.Install(*networks);
     }
 
-    // One frame of the game, then the overlay follows it as the shell does.
+    // One frame of the game, then the overlay follows it as the backend does.
     void Frame() {
         runtime->Step(1.0 / 60.0);
         overlay.Update(*networks, runtime->time().unscaledDeltaTime());

@@ -2,7 +2,7 @@
 // ad's close button is on screen too.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/overlays/AdOverlay.h"
 #include "platform/ui/Canvas.h"
 
 namespace trainsim::desktop {

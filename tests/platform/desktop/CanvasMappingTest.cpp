@@ -1,7 +1,7 @@
 // The reference canvas fits any window: scaled evenly, centred, with bars on the long side.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/CanvasMapping.h"
+#include "platform/desktop/window/CanvasMapping.h"
 
 namespace trainsim::desktop {
 namespace {

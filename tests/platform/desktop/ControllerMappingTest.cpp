@@ -1,10 +1,11 @@
-// What each stick, trigger and button of a game controller asks the panel for, and what it
-// leaves alone: a stick back at rest, buttons the game does not use, events of other devices.
+// The input action or axis each stick, trigger and button of a game controller stands for, and
+// what it leaves alone: a stick back at rest, buttons the game does not use, other devices.
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "platform/desktop/ControllerInput.h"
+#include "platform/desktop/window/ControllerInput.h"
+#include "platform/runtime/Input.h"
 
 namespace trainsim::desktop {
 namespace {
@@ -27,19 +28,17 @@ SDL_Event Button(SDL_GameControllerButton button, bool down) {
     return event;
 }
 
-ControllerCommand Slider(Kind kind, float fraction) {
-    return {kind, DriveAction::Lights, fraction};
+ControllerCommand Moved(std::string_view name, float share) {
+    return {Kind::Axis, name, share};
 }
 
-TEST(ControllerMapping, TriggersAndTheStickSetTheThrottleAndTheBrake) {
+TEST(ControllerMapping, TriggersAndTheStickMoveTheThrottleAndTheBrakeAxes) {
     const std::pair<SDL_Event, ControllerCommand> cases[] = {
-        {Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), Slider(Kind::Throttle, 1.0f)},
-        {Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), Slider(Kind::Throttle, 0.0f)},
-        {Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), Slider(Kind::Brake, 1.0f)},
-        {Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), Slider(Kind::Brake, 0.0f)},
-        {Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768), Slider(Kind::Throttle, 1.0f)},  // forward
-        {Button(SDL_CONTROLLER_BUTTON_A, true), Slider(Kind::Brake, 1.0f)},
-        {Button(SDL_CONTROLLER_BUTTON_A, false), Slider(Kind::Brake, 0.0f)},
+        {Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), Moved(axis::kThrottle, 1.0f)},
+        {Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), Moved(axis::kThrottle, 0.0f)},
+        {Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), Moved(axis::kBrake, 1.0f)},
+        {Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), Moved(axis::kBrake, 0.0f)},
+        {Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768), Moved(axis::kThrottle, 1.0f)},  // forward
     };
     for (const auto& [event, command] : cases) {
         const auto got = CommandForController(event);
@@ -52,23 +51,23 @@ TEST(ControllerMapping, TriggersAndTheStickSetTheThrottleAndTheBrake) {
           Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384), Axis(SDL_CONTROLLER_AXIS_LEFTY, -16384)}) {
         const auto got = CommandForController(half);
         ASSERT_TRUE(got.has_value());
-        EXPECT_NEAR(got->fraction, 0.5f, 0.05f);
+        EXPECT_NEAR(got->value, 0.5f, 0.05f);
     }
 }
 
-TEST(ControllerMapping, ButtonsPressTheLightsTheHornAndTheBackKeyOnceEach) {
-    const std::pair<SDL_GameControllerButton, ControllerCommand> cases[] = {
-        {SDL_CONTROLLER_BUTTON_X, {Kind::Drive, DriveAction::Lights}},
-        {SDL_CONTROLLER_BUTTON_Y, {Kind::Drive, DriveAction::Horn}},
-        {SDL_CONTROLLER_BUTTON_B, {Kind::Back}},
-        {SDL_CONTROLLER_BUTTON_BACK, {Kind::Back}},
-        {SDL_CONTROLLER_BUTTON_START, {Kind::Back}},
+TEST(ControllerMapping, ButtonsPressAndLetGoTheBrakeTheLightsTheHornAndTheBackKey) {
+    const std::pair<SDL_GameControllerButton, std::string_view> cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, action::kBrake},   {SDL_CONTROLLER_BUTTON_X, action::kLights},
+        {SDL_CONTROLLER_BUTTON_Y, action::kHorn},    {SDL_CONTROLLER_BUTTON_B, action::kBack},
+        {SDL_CONTROLLER_BUTTON_BACK, action::kBack}, {SDL_CONTROLLER_BUTTON_START, action::kBack},
     };
-    for (const auto& [button, command] : cases) {
+    for (const auto& [button, name] : cases) {
         const auto down = CommandForController(Button(button, true));
         ASSERT_TRUE(down.has_value()) << button;
-        EXPECT_EQ(*down, command) << button;
-        EXPECT_FALSE(CommandForController(Button(button, false)).has_value()) << button;
+        EXPECT_EQ(*down, (ControllerCommand{Kind::Press, name})) << button;
+        const auto up = CommandForController(Button(button, false));
+        ASSERT_TRUE(up.has_value()) << button;
+        EXPECT_EQ(*up, (ControllerCommand{Kind::Release, name})) << button;
     }
 }
 

@@ -6,11 +6,10 @@
 
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CanvasMapping.h"
-#include "platform/desktop/DesktopShell.h"
-#include "platform/desktop/DialogOverlay.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/overlays/DialogOverlay.h"
+#include "platform/desktop/window/CanvasMapping.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
@@ -30,20 +29,18 @@ protected:
         std::vector<std::string> problems;
         platform = Platform::Create(options, problems);
         ASSERT_TRUE(problems.empty());
-        backend = std::make_unique<HeadlessBackend>(*platform);
-        ShellOptions shellOptions;
-        shellOptions.window.width = 640;
-        shellOptions.window.height = 360;
+        DesktopOptions desktopOptions;
+        desktopOptions.window.width = 640;
+        desktopOptions.window.height = 360;
         std::string error;
-        shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
-        ASSERT_TRUE(shell) << error;
+        backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
+        ASSERT_TRUE(backend) << error;
         game = std::make_unique<GameSession>(*platform);
-        PresentEveryFrame(platform->runtime(), shell);
+        platform->UseBackend(backend);
         platform->Boot();
     }
     void TearDown() override {
         game.reset();
-        shell.reset();
         backend.reset();
         platform.reset();
     }
@@ -51,7 +48,7 @@ protected:
     // Frames until `done`, at most `limit`.
     bool RunUntil(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
-            platform->runtime().Step(1.0 / 60.0);
+            platform->Frame(1.0 / 60.0);
             if (done()) {
                 return true;
             }
@@ -60,9 +57,9 @@ protected:
     }
 
     void ClickAt(glm::vec2 canvasPoint) {
-        for (SDL_Event event : LeftClickEvents(*shell, canvasPoint)) {
+        for (SDL_Event event : LeftClickEvents(*backend, canvasPoint)) {
             SDL_PushEvent(&event);
-            platform->runtime().Step(1.0 / 60.0);
+            platform->Frame(1.0 / 60.0);
         }
     }
 
@@ -72,8 +69,7 @@ protected:
     }
 
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<HeadlessBackend> backend;
-    std::shared_ptr<DesktopShell> shell;
+    std::shared_ptr<DesktopBackend> backend;
     std::unique_ptr<GameSession> game;
 };
 
@@ -104,7 +100,7 @@ TEST_F(DesktopClick, ClickingOkThenPlayOnScreenOpensTheLevelSelection) {
         60 * 10));
     ClickAt(rect.Center());
     EXPECT_TRUE(RunUntil([&] { return Active("MainMenuCanvas/Level Selection"); }, 5));
-    EXPECT_GT(shell->framesPresented(), 10u);
+    EXPECT_GT(backend->framesPresented(), 10u);
 }
 
 TEST_F(DesktopClick, AClickBesideTheConsentDialogLeavesItOpen) {

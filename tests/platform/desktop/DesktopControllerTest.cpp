@@ -71,7 +71,7 @@ TEST_F(DesktopController, AControllerDrivesThePanelAndDrivesOnAfterItIsPluggedIn
         SCOPED_TRACE(plugging == 0 ? "first plugged in" : "plugged in again");
         VirtualController pad;
         ASSERT_TRUE(pad.plugged()) << pad.error();
-        Frames(2);  // the shell opens it
+        Frames(2);  // the backend opens it
 
         // Each move in turn, and where it leaves its slider.
         struct Move {

@@ -1,6 +1,6 @@
-// Keys pressed in the window drive the panel as touches would: W and S move the Throttle slider
-// by a tenth of its range, Space holds the Brake slider on, L and H press Lights and Horn; Escape
-// is the back key.
+// Keys pressed in the window become the actions that drive the panel as touches would: W and S
+// move the Throttle slider by a tenth of its range, Space holds the Brake slider on, L and H press
+// Lights and Horn; Escape is the back key.
 #include <gtest/gtest.h>
 
 #include "tests/platform/desktop/PanelWindow.h"
@@ -35,9 +35,31 @@ TEST_F(DesktopKeys, EscapeIsTheBackKey) {
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&event);
-    platform->runtime().Step(1.0 / 60.0);  // the shell queues it at the end of this frame
-    platform->runtime().Step(1.0 / 60.0);  // and the game sees it in this one
+    platform->Frame(1.0 / 60.0);  // the backend takes it before the step, the game sees it in it
     EXPECT_TRUE(platform->runtime().input().GetBackKeyDown());
+    platform->Frame(1.0 / 60.0);
+    EXPECT_FALSE(platform->runtime().input().GetBackKeyDown()) << "a press lasts one frame";
+}
+
+TEST_F(DesktopKeys, AHeldThrottleKeyKeepsMovingTheLeverAndOtherKeysPressOnce) {
+    // The keyboard's auto-repeat, as the window reports it.
+    const auto repeat = [&](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = backend->window().id();
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = 1;
+        event.key.keysym.sym = key;
+        Send(event);
+    };
+    Key(SDLK_w);
+    repeat(SDLK_w);
+    repeat(SDLK_w);
+    EXPECT_FLOAT_EQ(throttle->value, 48.0f);
+    Key(SDLK_w, false);
+    Key(SDLK_h);
+    repeat(SDLK_h);
+    EXPECT_EQ(TakePressed(), (std::vector<std::string>{"Horn"}));
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
-#include "platform/desktop/DesktopShell.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
 
@@ -30,17 +29,16 @@ protected:
         std::vector<std::string> problems;
         platform = Platform::Create(options, problems);
         ASSERT_TRUE(problems.empty());
-        backend = std::make_unique<HeadlessBackend>(*platform);
         game = std::make_unique<GameSession>(*platform);
         Runtime& runtime = platform->runtime();
         runtime.application().SetQualityLevel(3);
-        ShellOptions shellOptions;
-        shellOptions.window.width = 640;
-        shellOptions.window.height = 360;
+        DesktopOptions desktopOptions;
+        desktopOptions.window.width = 640;
+        desktopOptions.window.height = 360;
         std::string error;
-        shell = DesktopShell::Open(runtime, shellOptions, error);
-        ASSERT_TRUE(shell) << error;
-        PresentEveryFrame(runtime, shell);
+        backend = DesktopBackend::Open(runtime, desktopOptions, error);
+        ASSERT_TRUE(backend) << error;
+        platform->UseBackend(backend);
 
         automation::Registry registry;
         automation::RegisterBuiltins(registry);
@@ -58,7 +56,7 @@ protected:
     Picture Take(const char* name) {
         const auto file = FreshDir("level-one") / name;
         std::string error;
-        EXPECT_TRUE(shell->Screenshot(file, error)) << error;
+        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
         return ReadPng(file).value_or(Picture{});
     }
 
@@ -73,9 +71,8 @@ protected:
     }
 
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<HeadlessBackend> backend;
     std::unique_ptr<GameSession> game;
-    std::shared_ptr<DesktopShell> shell;
+    std::shared_ptr<DesktopBackend> backend;
 };
 
 float LuminanceAt(const Picture& p, std::size_t pixel) {

@@ -3,8 +3,8 @@
 
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
-#include "platform/desktop/DesktopShell.h"
-#include "platform/desktop/MovieScreen.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/media/MovieScreen.h"
 #include "tests/platform/desktop/RunTrainsim.h"
 
 namespace trainsim::desktop::testing {
@@ -17,13 +17,13 @@ TEST(DesktopMovie, AShippedMoviePlaysAndAMissingOneIsRefused) {
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     ASSERT_TRUE(problems.empty());
-    ShellOptions shellOptions;
-    shellOptions.window.width = 320;
-    shellOptions.window.height = 180;
+    DesktopOptions desktopOptions;
+    desktopOptions.window.width = 320;
+    desktopOptions.window.height = 180;
     std::string error;
-    auto shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
-    ASSERT_TRUE(shell) << error;
-    DesktopMoviePlayer player(shell, /*realTime=*/false);
+    auto backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
+    ASSERT_TRUE(backend) << error;
+    DesktopMoviePlayer player(backend, /*realTime=*/false);
     const std::filesystem::path movies = std::filesystem::path(TRAINSIM_ASSETS_DIR) / "movies";
     EXPECT_TRUE(player.Play(movies / "vostrel.mp4", MovieOptions{}));
     EXPECT_GT(player.picturesShown(), 5u);

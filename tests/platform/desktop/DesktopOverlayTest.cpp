@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/adnetworks/AdNetworks.h"
-#include "platform/desktop/AdOverlay.h"
-#include "platform/desktop/DialogOverlay.h"
-#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/gl/Screenshot.h"
+#include "platform/desktop/overlays/AdOverlay.h"
+#include "platform/desktop/overlays/DialogOverlay.h"
 #include "platform/dialogs/Dialogs.h"
 #include "tests/platform/desktop/PanelWindow.h"
 
@@ -23,9 +23,8 @@ protected:
     }
     // The colour drawn at a point of the reference canvas, 0..255 per channel.
     glm::ivec3 ColourAt(glm::vec2 canvasPoint) {
-        const glm::ivec2 size = shell->window().DrawableSize();
-        shell->renderer().Draw(platform->runtime(), size);
-        const Picture picture = ReadFramebuffer(size);
+        const glm::ivec2 size = backend->window().DrawableSize();
+        const Picture picture = backend->Capture();
         const glm::vec2 p = CanvasMapping::Fit(glm::vec2(size)).ToWindow(canvasPoint);
         const auto i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.x) +
                         static_cast<std::size_t>(p.x)) *

@@ -9,8 +9,8 @@
 #include "platform/Platform.h"
 
 #include "platform/camera/Camera.h"
-#include "platform/desktop/Daylight.h"
-#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/gl/Daylight.h"
 #include "platform/runtime/MeshRenderer.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
@@ -22,7 +22,7 @@ namespace {
 class DesktopPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenSmallWindow(platform, shell);
+        OpenSmallWindow(platform, backend);
         ASSERT_FALSE(HasFatalFailure());
         GameObject& eye = platform->runtime().CreateObject("Eye");
         eye.transform().localPosition = {0, 0, -5};
@@ -35,7 +35,7 @@ protected:
     Picture Take(const char* name) {
         const auto file = FreshDir("picture") / name;
         std::string error;
-        EXPECT_TRUE(shell->Screenshot(file, error)) << error;
+        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
         return ReadPng(file).value_or(Picture{});
     }
     static glm::vec3 Pixel(const Picture& p, int x, int y) {
@@ -44,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<Platform> platform;
-    std::shared_ptr<DesktopShell> shell;
+    std::shared_ptr<DesktopBackend> backend;
 };
 
 TEST_F(DesktopPicture, TheCameraClearsToItsColourAndTheBoxShowsInTheMiddle) {
@@ -94,7 +94,7 @@ float BrightnessAround(const Picture& p, glm::ivec2 at) {
 class SunlitGround : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenSmallWindow(platform, shell);
+        OpenSmallWindow(platform, backend);
         ASSERT_FALSE(HasFatalFailure());
         Runtime& runtime = platform->runtime();
         GameObject& eye = runtime.CreateObject("Eye");
@@ -133,12 +133,12 @@ protected:
         platform->runtime().application().SetQualityLevel(preset);
         const auto file = FreshDir("sunlit") / name;
         std::string error;
-        EXPECT_TRUE(shell->Screenshot(file, error)) << error;
+        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
         return ReadPng(file).value_or(Picture{});
     }
 
     std::unique_ptr<Platform> platform;
-    std::shared_ptr<DesktopShell> shell;
+    std::shared_ptr<DesktopBackend> backend;
     Camera* camera = nullptr;
     glm::ivec2 shaded{0};
     glm::ivec2 sunny{0};

@@ -1,7 +1,7 @@
 // A dialog's buttons sit side by side inside its panel, in the dialog's order.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/DialogOverlay.h"
+#include "platform/desktop/overlays/DialogOverlay.h"
 #include "platform/dialogs/NativeDialog.h"
 
 namespace trainsim::desktop {

@@ -1,7 +1,7 @@
 // Labels laid out with DejaVu Sans: where each alignment puts them, line breaks and wrapping.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/gl/FontAtlas.h"
 
 namespace trainsim::desktop {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop/Geometry.h"
+#include "platform/desktop/gl/Geometry.h"
 
 namespace trainsim::desktop {
 namespace {

@@ -1,36 +1,39 @@
-// The keys a player drives with, and that other keys do nothing.
+// The keys a player drives with, the actions they stand for, and that other keys do nothing.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/ControllerInput.h"
-#include "platform/desktop/KeyBindings.h"
+#include "platform/desktop/window/ControllerInput.h"
+#include "platform/desktop/window/KeyBindings.h"
+#include "platform/runtime/Input.h"
 
 namespace trainsim::desktop {
 namespace {
 
-using K = KeyCommand::Kind;
-
-TEST(KeyBindings, EachKeyDoesWhatThePlayerExpects) {
-    const std::pair<SDL_Keycode, KeyCommand> cases[] = {
-        {SDLK_ESCAPE, {K::Back}},
-        {SDLK_F11, {K::Fullscreen}},
-        {SDLK_w, {K::Drive, DriveAction::ThrottleUp}},
-        {SDLK_UP, {K::Drive, DriveAction::ThrottleUp}},
-        {SDLK_s, {K::Drive, DriveAction::ThrottleDown}},
-        {SDLK_DOWN, {K::Drive, DriveAction::ThrottleDown}},
-        {SDLK_SPACE, {K::Drive, DriveAction::Brake}},
-        {SDLK_l, {K::Drive, DriveAction::Lights}},
-        {SDLK_h, {K::Drive, DriveAction::Horn}},
+TEST(KeyBindings, EachKeyStandsForTheActionThePlayerExpects) {
+    // Only the throttle keys press again while held: the lever keeps moving.
+    const std::pair<SDL_Keycode, KeyBinding> cases[] = {
+        {SDLK_ESCAPE, {action::kBack}},
+        {SDLK_AC_BACK, {action::kBack}},
+        {SDLK_F11, {}},  // full screen, the window's own
+        {SDLK_w, {action::kThrottleUp, true}},
+        {SDLK_UP, {action::kThrottleUp, true}},
+        {SDLK_s, {action::kThrottleDown, true}},
+        {SDLK_DOWN, {action::kThrottleDown, true}},
+        {SDLK_SPACE, {action::kBrake}},
+        {SDLK_l, {action::kLights}},
+        {SDLK_h, {action::kHorn}},
+        {SDLK_c, {action::kCamera}},
+        {SDLK_F1, {action::kHelp}},
     };
-    for (const auto& [key, command] : cases) {
-        const auto got = CommandForKey(key);
+    for (const auto& [key, binding] : cases) {
+        const auto got = BindingForKey(key);
         ASSERT_TRUE(got.has_value()) << SDL_GetKeyName(key);
-        EXPECT_EQ(*got, command) << SDL_GetKeyName(key);
+        EXPECT_EQ(*got, binding) << SDL_GetKeyName(key);
     }
 }
 
 TEST(KeyBindings, OtherKeysAreLeftAlone) {
-    for (const SDL_Keycode key : {SDLK_a, SDLK_RETURN, SDLK_F1, SDLK_TAB}) {
-        EXPECT_FALSE(CommandForKey(key).has_value()) << SDL_GetKeyName(key);
+    for (const SDL_Keycode key : {SDLK_a, SDLK_RETURN, SDLK_F2, SDLK_TAB}) {
+        EXPECT_FALSE(BindingForKey(key).has_value()) << SDL_GetKeyName(key);
     }
 }
 

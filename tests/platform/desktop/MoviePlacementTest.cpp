@@ -1,7 +1,7 @@
 // A splash movie keeps its shape on any screen unless asked to stretch.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/MovieScreen.h"
+#include "platform/desktop/media/MovieScreen.h"
 
 namespace trainsim::desktop {
 namespace {

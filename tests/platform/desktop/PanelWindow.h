@@ -1,6 +1,6 @@
-// A small window over a driving panel shaped like the shipped one (its controls named as the game
-// names them) and a game screen beneath that notes every click reaching it; the player's keys,
-// clicks and frames as the window would report them.
+// A small window over a driving panel shaped like the shipped one (the game's driving controls on
+// its sliders and buttons) and a game screen beneath that notes every click reaching it; the
+// player's keys, clicks and frames as the window would report them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,10 @@
 
 #include <SDL.h>
 
+#include "gameplay/DrivingControls.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CanvasMapping.h"
-#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/window/CanvasMapping.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,21 +24,37 @@
 
 namespace trainsim::desktop::testing {
 
+class BackKeyWatch : public Behaviour {
+public:
+    void Update() override {
+        if (runtime().input().GetBackKeyDown()) {
+            ++*seen;
+        }
+    }
+    int* seen = nullptr;  ///< the fixture's count, which outlives the panel
+};
+
 class PanelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenSmallWindow(platform, shell);
+        OpenSmallWindow(platform, backend);
         ASSERT_FALSE(HasFatalFailure());
-        PresentEveryFrame(platform->runtime(), shell);
         Runtime& rt = platform->runtime();
-        GameObject& panel = rt.CreateObject("GpButtons");
+        GameObject& panel = rt.CreateObject("Panel");
         throttle = &rt.CreateObject("Throttle", &panel).AddComponent<Slider>();
         throttle->maxValue = 160.0f;
         brake = &rt.CreateObject("Brake", &panel).AddComponent<Slider>();
+        auto& controls = panel.AddComponent<DrivingControls>();
+        controls.throttle = *throttle;
+        controls.brake = *brake;
         for (const char* name : {"Lights", "Horn"}) {
             Button& button = rt.CreateObject(name, &panel).AddComponent<Button>();
             button.onClick.AddListener([this, name] { pressed.push_back(name); });
+            (name == std::string("Lights") ? controls.lights : controls.horn) = button;
         }
+        // The back key is the game's for one frame: note every frame that sees it.
+        auto& back = panel.AddComponent<BackKeyWatch>();
+        back.seen = &backKeys;
         // The whole screen is one button: a click that gets past the overlays presses it.
         GameObject& screen = rt.CreateObject("Screen");
         screen.AddComponent<RectTransform>();
@@ -52,16 +69,17 @@ protected:
             [this] { pressed.push_back("Backdrop"); });
     }
     void TearDown() override {
-        shell.reset();
+        backend.reset();
         platform.reset();
     }
 
     void Frames(int count, double seconds = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) {
-            platform->runtime().Step(seconds);
+            platform->Frame(seconds);
         }
     }
-    // The shell takes the event at the end of the first frame; the game sees it in the second.
+    // The backend takes the event at the start of a frame and the game sees it in that frame;
+    // a second frame lets whatever it started settle.
     void Send(SDL_Event event) {
         SDL_PushEvent(&event);
         Frames(2);
@@ -69,26 +87,28 @@ protected:
     void Key(SDL_Keycode key, bool down = true) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = shell->window().id();
+        event.key.windowID = backend->window().id();
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         Send(event);
     }
     // A left click at a point of the reference canvas.
     void ClickAt(glm::vec2 canvasPoint) {
-        for (const SDL_Event& event : LeftClickEvents(*shell, canvasPoint)) {
+        for (const SDL_Event& event : LeftClickEvents(*backend, canvasPoint)) {
             Send(event);
         }
     }
-    bool BackKeyDown() { return platform->runtime().input().GetBackKeyDown(); }
+    // Some frame since the last call saw the back key go down.
+    bool BackKeyDown() { return std::exchange(backKeys, 0) > 0; }
     // What was pressed since the last call.
     std::vector<std::string> TakePressed() { return std::exchange(pressed, {}); }
 
     std::unique_ptr<Platform> platform;
-    std::shared_ptr<DesktopShell> shell;
+    std::shared_ptr<DesktopBackend> backend;
     Slider* throttle = nullptr;
     Slider* brake = nullptr;
     std::vector<std::string> pressed;
+    int backKeys = 0;
 };
 
 }  // namespace trainsim::desktop::testing

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/gl/Screenshot.h"
 
 namespace trainsim::desktop::testing {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/desktop/Quality.h"
+#include "platform/desktop/gl/Quality.h"
 
 namespace trainsim::desktop {
 namespace {

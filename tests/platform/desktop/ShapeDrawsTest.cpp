@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/ShapeDraws.h"
+#include "platform/desktop/gl/ShapeDraws.h"
 
 namespace trainsim::desktop {
 namespace {

@@ -12,37 +12,38 @@
 
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
-#include "platform/desktop/CanvasMapping.h"
-#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/window/CanvasMapping.h"
 
 namespace trainsim::desktop::testing {
 
 inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
-                            std::shared_ptr<DesktopShell>& shell) {
+                            std::shared_ptr<DesktopBackend>& backend) {
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
     options.registerGameTypes = RegisterGameTypes;
     std::vector<std::string> problems;
     platform = Platform::Create(options, problems);
     ASSERT_TRUE(problems.empty());
-    ShellOptions shellOptions;
-    shellOptions.window.width = 320;
-    shellOptions.window.height = 180;
+    DesktopOptions desktopOptions;
+    desktopOptions.window.width = 320;
+    desktopOptions.window.height = 180;
     std::string error;
-    shell = DesktopShell::Open(platform->runtime(), shellOptions, error);
-    ASSERT_TRUE(shell) << error;
+    backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
+    ASSERT_TRUE(backend) << error;
+    platform->UseBackend(backend);
 }
 
 // A left click at a point of the reference canvas, as the window would report it.
-inline std::array<SDL_Event, 2> LeftClickEvents(DesktopShell& shell, glm::vec2 canvasPoint) {
+inline std::array<SDL_Event, 2> LeftClickEvents(DesktopBackend& backend, glm::vec2 canvasPoint) {
     const glm::vec2 p =
-        CanvasMapping::Fit(glm::vec2(shell.window().DrawableSize())).ToWindow(canvasPoint);
+        CanvasMapping::Fit(glm::vec2(backend.window().DrawableSize())).ToWindow(canvasPoint);
     std::array<SDL_Event, 2> events{};
     for (std::size_t i = 0; i < events.size(); ++i) {
         SDL_Event& event = events[i];
         const bool down = i == 0;
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = shell.window().id();
+        event.button.windowID = backend.window().id();
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = static_cast<Sint32>(p.x);

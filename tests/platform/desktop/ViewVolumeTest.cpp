@@ -4,8 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/desktop/SunView.h"
-#include "platform/desktop/ViewVolume.h"
+#include "platform/desktop/gl/SunView.h"
+#include "platform/desktop/gl/ViewVolume.h"
 
 namespace trainsim::desktop {
 namespace {

@@ -21,14 +21,15 @@ TEST(HeadlessBackend, KeepsTheWebLinksTheGameOpens) {
     std::vector<std::string> errors;
     auto platform = Platform::Create(options, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    HeadlessBackend backend(*platform);
+    const auto backend = std::make_shared<HeadlessBackend>(&platform->runtime());
+    platform->UseBackend(backend);
 
     Application& app = platform->runtime().application();
     EXPECT_TRUE(app.OpenURL("https://example.org/store/apps/details?id=com.vostrel.trainsim"));
     EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
     EXPECT_TRUE(app.OpenURL("http://example.org/privacy"));
     EXPECT_EQ(
-        backend.OpenedUrls(),
+        backend->OpenedUrls(),
         (std::vector<std::string>{"https://example.org/store/apps/details?id=com.vostrel.trainsim",
                                   "http://example.org/privacy"}));
     std::filesystem::remove_all(assets);

@@ -237,22 +237,23 @@ TEST_F(FrameTest, InputIsLatchedOncePerFrameAfterPostedWork) {
     x.onUpdate = [&](Recorder&) {
         const Input& input = runtime.input();
         seen.push_back(std::string(input.GetBackKeyDown() ? "back " : "") +
-                       (input.GetKeyDown("w") ? "down " : "") + (input.GetKey("w") ? "held " : "") +
+                       (input.GetActionDown("horn") ? "down " : "") +
+                       (input.GetAction("horn") ? "held " : "") +
                        std::to_string(input.PointerEvents().size()));
     };
     // Queued from posted work at the start of the input phase: seen in that frame.
     runtime.Post([&] {
         runtime.input().QueueBackKey();
-        runtime.input().QueueKeyDown("w");
+        runtime.input().QueuePress("horn");
         runtime.input().QueuePointer({PointerEvent::Kind::Down, {10.0f, 20.0f}, 0});
     });
     runtime.Step(0.01);
     runtime.Step(0.01);
-    runtime.input().QueueKeyUp("w");
+    runtime.input().QueueRelease("horn");
     runtime.Step(0.01);
     // Down and up within one frame is still a press in that frame.
-    runtime.input().QueueKeyDown("w");
-    runtime.input().QueueKeyUp("w");
+    runtime.input().QueuePress("horn");
+    runtime.input().QueueRelease("horn");
     runtime.Step(0.01);
     EXPECT_THAT(seen, ElementsAre("back down held 1", "held 0", "0", "down 0"));
 }

@@ -1,0 +1,295 @@
+// The desktop backend's frame: the devices read, the picture drawn, and the services it gives.
+#include "platform/desktop/DesktopBackend.h"
+
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/desktop/UrlOpener.h"
+#include "platform/desktop/media/MovieScreen.h"
+#include "platform/desktop/media/SdlAudioDevice.h"
+#include "platform/desktop/window/ControllerInput.h"
+#include "platform/desktop/window/KeyBindings.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/Runtime.h"
+
+namespace trainsim::desktop {
+
+std::shared_ptr<DesktopBackend> DesktopBackend::Open(Runtime& runtime,
+                                                     const DesktopOptions& options,
+                                                     std::string& error) {
+    std::shared_ptr<DesktopBackend> backend(new DesktopBackend());
+    backend->runtime_ = &runtime;
+    backend->options_ = options;
+    // The renderer multisamples the scene in a target of its own, at the preset of each frame:
+    // the window itself needs no samples, and the UI and the swap cost less without.
+    WindowOptions window = options.window;
+    backend->window_ = Window::Open(window, error);
+    if (!backend->window_ && window.msaaSamples > 0) {
+        // Some drivers offer no multisampled window: a plain one still plays.
+        window.msaaSamples = 0;
+        backend->window_ = Window::Open(window, error);
+    }
+    if (!backend->window_) {
+        return nullptr;
+    }
+    backend->renderer_ = Renderer::Create(options.font, error);
+    if (!backend->renderer_) {
+        return nullptr;
+    }
+    backend->controller_ = std::make_unique<ControllerInput>();
+    if (auto* networks = runtime.FindService<AdNetworks>()) {
+        backend->ads_.Install(*networks);
+    }
+    return backend;
+}
+
+DesktopBackend::~DesktopBackend() {
+    // Sound stops first; GL objects go while their context is still current.
+    audio_.reset();
+    renderer_.reset();
+    controller_.reset();
+    window_.reset();
+}
+
+glm::vec2 DesktopBackend::ToCanvas(glm::vec2 windowPoint) const {
+    const glm::vec2 drawable(window_->DrawableSize());
+    const glm::vec2 windowSize(window_->WindowSize());
+    const glm::vec2 ratio =
+        windowSize.x > 0 && windowSize.y > 0 ? drawable / windowSize : glm::vec2(1);
+    return CanvasMapping::Fit(drawable).ToCanvas(windowPoint * ratio);
+}
+
+void DesktopBackend::HandlePointer(const SDL_Event& event) {
+    PointerEvent pointer;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
+            pointer.kind = event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                             : PointerEvent::Kind::Up;
+            pointer.position =
+                ToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
+            pointer.kind = PointerEvent::Kind::Move;
+            pointer.position =
+                ToCanvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            pointer.kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                           : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                        : PointerEvent::Kind::Move;
+            const glm::vec2 size(window_->WindowSize());
+            pointer.position = ToCanvas(glm::vec2(event.tfinger.x, event.tfinger.y) * size);
+            // Touch pointers are numbered after the mouse's.
+            pointer.pointer = 1 + static_cast<int>(event.tfinger.fingerId % 16);
+            break;
+        }
+        default:
+            return;
+    }
+    // From the top down: a full-screen ad takes every press; an open dialog is modal, so the
+    // pointer answers it; the banner takes the presses on its strip; the game has the rest.
+    auto* networks = runtime_->FindService<AdNetworks>();
+    const auto ads = [&] {
+        switch (pointer.kind) {
+            case PointerEvent::Kind::Down:
+                return ads_.PointerDown(*networks, pointer.position);
+            case PointerEvent::Kind::Up:
+                return ads_.PointerUp();
+            case PointerEvent::Kind::Move:
+                break;
+        }
+        return ads_.covering();
+    };
+    if (networks != nullptr && ads_.covering()) {
+        ads();
+        return;
+    }
+    if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
+        if (pointer.kind == PointerEvent::Kind::Down) {
+            dialogs_.PointerDown(*dialogs, pointer.position);
+        } else if (pointer.kind == PointerEvent::Kind::Up) {
+            dialogs_.PointerUp(*dialogs, pointer.position);
+        }
+        return;
+    }
+    if (networks != nullptr && ads()) {
+        return;
+    }
+    runtime_->input().QueuePointer(pointer);
+}
+
+bool DesktopBackend::OverlayCovers() const {
+    const auto* dialogs = runtime_->FindService<Dialogs>();
+    return ads_.covering() || (dialogs != nullptr && dialogs->IsOpen());
+}
+
+void DesktopBackend::Back() {
+    // The top overlay takes the back key: the ad, then the dialog, then the game.
+    if (auto* networks = runtime_->FindService<AdNetworks>(); networks && ads_.Back(*networks)) {
+        return;
+    }
+    if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs_.Back(*dialogs)) {
+        return;
+    }
+    runtime_->input().QueueBackKey();
+}
+
+void DesktopBackend::Press(std::string_view action) {
+    if (action == action::kBack) {
+        Back();
+        return;
+    }
+    // Under a dialog or a full-screen ad the driving controls wait; a let-go still goes through,
+    // so nothing stays held once the overlay has gone.
+    if (!OverlayCovers()) {
+        runtime_->input().QueuePress(action);
+    }
+}
+
+void DesktopBackend::HandleKey(const SDL_KeyboardEvent& key, const KeyBinding& binding) {
+    if (key.type == SDL_KEYUP) {
+        runtime_->input().QueueRelease(binding.action);
+        return;
+    }
+    if (key.repeat == 0 || binding.repeats) {
+        Press(binding.action);
+    }
+}
+
+void DesktopBackend::HandleController(const ControllerCommand& command) {
+    switch (command.kind) {
+        case ControllerCommand::Kind::Press:
+            Press(command.name);
+            break;
+        case ControllerCommand::Kind::Release:
+            runtime_->input().QueueRelease(command.name);
+            break;
+        case ControllerCommand::Kind::Axis:
+            if (!OverlayCovers()) {
+                runtime_->input().QueueAxis(command.name, command.value);
+            }
+            break;
+    }
+}
+
+void DesktopBackend::PumpEvents() {
+    // An ad shown during the last frame already covers the game from its first event on.
+    if (auto* networks = runtime_->FindService<AdNetworks>()) {
+        ads_.Update(*networks, 0.0);
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            closeRequested_ = true;
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && options_.live &&
+            (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+             event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+            runtime_->Suspend();
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+            window_->ToggleFullscreen();
+            continue;
+        }
+        if (!options_.live) {
+            continue;
+        }
+        if (controller_->Track(event)) {
+            continue;
+        }
+        if (const auto command = CommandForController(event)) {
+            HandleController(*command);
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            if (const auto binding = BindingForKey(event.key.keysym.sym);
+                binding && !binding->action.empty()) {
+                HandleKey(event.key, *binding);
+            }
+            continue;
+        }
+        HandlePointer(event);
+    }
+}
+
+void DesktopBackend::Draw(glm::ivec2 size) {
+    // As on a phone: a native dialog sits over the banner, and a full-screen ad over both.
+    renderer_->Draw(*runtime_, size, [this](UiRenderer& ui) {
+        auto* networks = runtime_->FindService<AdNetworks>();
+        if (networks != nullptr) {
+            ads_.DrawBanner(*networks, ui);
+        }
+        if (const auto* dialogs = runtime_->FindService<Dialogs>()) {
+            dialogs_.Draw(*dialogs, ui);
+        }
+        if (networks != nullptr) {
+            ads_.DrawFullScreen(ui);
+        }
+    });
+}
+
+void DesktopBackend::Present() {
+    if (auto* networks = runtime_->FindService<AdNetworks>()) {
+        ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
+    }
+    const glm::ivec2 size = window_->DrawableSize();
+    Draw(size);
+    if (options_.screenshotAtSeconds && !screenshotTaken_ &&
+        runtime_->time().time() >= *options_.screenshotAtSeconds) {
+        screenshotTaken_ = true;
+        std::string error;
+        if (!WritePng(ReadFramebuffer(size), options_.screenshotFile, error)) {
+            runtime_->log().Error("screenshot: " + error);
+        }
+    }
+    window_->Swap();
+    ++frames_;
+}
+
+Picture DesktopBackend::Capture() {
+    const glm::ivec2 size = window_->DrawableSize();
+    Draw(size);
+    return ReadFramebuffer(size);
+}
+
+bool DesktopBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
+    return WritePng(Capture(), file, error);
+}
+
+void DesktopBackend::OpenUrl(const std::string& address) {
+    if (!OpenInBrowser(address)) {
+        runtime_->log().Warning("could not start xdg-open for " + address);
+    }
+}
+
+std::unique_ptr<MoviePlayer> DesktopBackend::CreateMoviePlayer() {
+    return std::make_unique<DesktopMoviePlayer>(weak_from_this(), options_.live);
+}
+
+void DesktopBackend::StartAudio(AudioMixer& mixer) {
+    // Sound where there is a device; silent otherwise, as the game runs the same either way.
+    if (!options_.sound || audio_) {
+        return;
+    }
+    std::string error;
+    audio_ = SdlAudioDevice::Open(mixer, error);
+    if (!audio_) {
+        runtime_->log().Info("no sound device: " + error);
+    }
+}
+
+void DesktopBackend::StopAudio() {
+    audio_.reset();
+}
+
+}  // namespace trainsim::desktop

@@ -1,0 +1,93 @@
+// The desktop backend: the SDL2 window and its devices, the OpenGL picture of every frame with the
+// native dialogs and sandbox ads drawn over it, FFmpeg splash movies, the SDL2 sound device, web
+// links through xdg-open, and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/desktop/gl/Renderer.h"
+#include "platform/desktop/gl/Screenshot.h"
+#include "platform/desktop/overlays/AdOverlay.h"
+#include "platform/desktop/overlays/DialogOverlay.h"
+#include "platform/desktop/window/Window.h"
+
+namespace trainsim {
+class Runtime;
+}
+
+namespace trainsim::desktop {
+
+class ControllerInput;
+class SdlAudioDevice;
+struct ControllerCommand;
+struct KeyBinding;
+
+struct DesktopOptions {
+    WindowOptions window;
+    std::filesystem::path font = kDefaultFont;
+    // Live play: the player's devices reach the game and movies run at their own pace. Scripted
+    // runs keep the window answering only and show every movie picture at once.
+    bool live = true;
+    // The game is heard through the sound device (live play); otherwise it stays on game time.
+    bool sound = false;
+    std::optional<double> screenshotAtSeconds;  ///< game time
+    std::filesystem::path screenshotFile;
+};
+
+class DesktopBackend : public Backend, public std::enable_shared_from_this<DesktopBackend> {
+public:
+    // Null with `error` set when the window or the renderer cannot be made.
+    static std::shared_ptr<DesktopBackend> Open(Runtime& runtime, const DesktopOptions& options,
+                                                std::string& error);
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    void PumpEvents() override;
+    // Draws the frame, takes a due screenshot and shows it.
+    void Present() override;
+    bool CloseRequested() const override { return closeRequested_; }
+    void OpenUrl(const std::string& address) override;
+    std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
+    void StartAudio(AudioMixer& mixer) override;
+    void StopAudio() override;
+    bool OverlayCovers() const override;
+    // Draws the current state and writes it as PNG.
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+
+    // Draws the current state, overlays included, and reads it back.
+    Picture Capture();
+
+    std::uint64_t framesPresented() const { return frames_; }
+    Window& window() { return *window_; }
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    DesktopBackend() = default;
+    void HandlePointer(const SDL_Event& event);
+    void HandleKey(const SDL_KeyboardEvent& key, const KeyBinding& binding);
+    void HandleController(const ControllerCommand& command);
+    void Press(std::string_view action);
+    void Back();
+    void Draw(glm::ivec2 size);
+    glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
+
+    Runtime* runtime_ = nullptr;  ///< outlives the backend
+    DesktopOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ControllerInput> controller_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    DialogOverlay dialogs_;
+    AdOverlay ads_;
+    bool closeRequested_ = false;
+    bool screenshotTaken_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace trainsim::desktop

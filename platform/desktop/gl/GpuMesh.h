@@ -1,0 +1,23 @@
+// A vertex list on the GPU, drawn as indexed triangles.
+#pragma once
+
+#include "platform/desktop/gl/Geometry.h"
+#include "platform/desktop/gl/GlHandles.h"
+
+namespace trainsim::desktop {
+
+class GpuMesh {
+public:
+    GpuMesh() = default;
+    explicit GpuMesh(const MeshData& data);
+    void Draw() const;
+    bool empty() const { return count_ == 0; }
+
+private:
+    GlVertexArray vao_;
+    GlBuffer vertices_;
+    GlBuffer indices_;
+    GLsizei count_ = 0;
+};
+
+}  // namespace trainsim::desktop

@@ -1,0 +1,147 @@
+// The off-screen targets, and one full-screen pass for the grading.
+#include "platform/desktop/gl/PostProcess.h"
+
+#include <algorithm>
+
+#include "platform/desktop/gl/Shader.h"
+
+namespace trainsim::desktop {
+
+namespace {
+
+constexpr const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    // Warmer, a little more contrast and colour, darker towards the corners.
+    float luma = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(luma), c, 1.15);
+    c = (c - 0.5) * 1.1 + 0.5;
+    c *= vec3(1.05, 1.0, 0.93);
+    float d = distance(vUv, vec2(0.5));
+    c *= smoothstep(0.85, 0.35, d);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+// Every count the driver can multisample RGBA8 with, or, where it cannot say, every count up
+// to its most.
+std::vector<int> OfferedSampleCounts() {
+    std::vector<int> counts;
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        GLint n = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
+        counts.resize(static_cast<std::size_t>(std::max(n, 0)));
+        if (n > 0) {
+            glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, n, counts.data());
+        }
+        return counts;
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    for (int count = 2; count <= most; ++count) {
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+}  // namespace
+
+std::unique_ptr<PostProcess> PostProcess::Create(std::string& error) {
+    std::unique_ptr<PostProcess> p(new PostProcess());
+    p->program_ = BuildProgram(kPostVertex, kPostFragment, error);
+    if (!p->program_) {
+        return nullptr;
+    }
+    p->uScene_ = glGetUniformLocation(p->program_.get(), "uScene");
+    p->vao_ = NewVertexArray();
+    p->sampleCounts_ = OfferedSampleCounts();
+    return p;
+}
+
+GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
+    samples = SamplesToUse(samples, sampleCounts_);
+    if (size != size_ || !fbo_) {
+        fbo_ = NewFramebuffer();
+        colour_ = NewTexture();
+        depth_ = NewRenderbuffer();
+        glBindTexture(GL_TEXTURE_2D, colour_.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_.get(),
+                               0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth_.get());
+        multiFbo_.Reset();
+    }
+    if (samples > 0 && (size != size_ || samples != samples_ || !multiFbo_)) {
+        multiFbo_ = NewFramebuffer();
+        multiColour_ = NewRenderbuffer();
+        multiDepth_ = NewRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, multiColour_.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, multiDepth_.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                         size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, multiFbo_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  multiColour_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  multiDepth_.get());
+    }
+    size_ = size;
+    samples_ = samples;
+    return samples > 0 ? multiFbo_.get() : fbo_.get();
+}
+
+void PostProcess::Composite(glm::ivec2 screen, bool grade) {
+    glDisable(GL_SCISSOR_TEST);
+    if (samples_ > 0) {
+        // The samples averaged into the one-sample picture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multiFbo_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_.get());
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (!grade) {
+        // Copied (and scaled) as it is: cheaper than a pass of its own.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
+                          size_ == screen ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program_.get());
+    glUniform1i(uScene_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour_.get());
+    glBindVertexArray(vao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+}  // namespace trainsim::desktop

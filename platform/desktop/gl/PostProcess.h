@@ -1,0 +1,47 @@
+// The scene drawn off screen when the preset lowers its resolution or multisamples it, or the
+// player turned on post-processing; then put on screen, through colour grading and a vignette
+// when asked.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/desktop/gl/GlHandles.h"
+#include "platform/desktop/gl/Quality.h"
+
+namespace trainsim::desktop {
+
+class PostProcess {
+public:
+    static std::unique_ptr<PostProcess> Create(std::string& error);
+
+    // The framebuffer the scene is to be drawn into, of `size` pixels with up to `samples` per
+    // pixel (SamplesToUse of what the driver offers; 0 for one). Remade when either changes.
+    GLuint BeginScene(glm::ivec2 size, int samples);
+    // Whether asking for `samples` gets more than one.
+    bool Multisamples(int samples) const { return SamplesToUse(samples, sampleCounts_) > 0; }
+    // Puts the scene on the default framebuffer of `screen` pixels, graded when asked.
+    void Composite(glm::ivec2 screen, bool grade);
+
+private:
+    PostProcess() = default;
+    GlProgram program_;
+    GLint uScene_ = -1;
+    GlVertexArray vao_;
+    // The scene's picture, one sample a pixel: drawn into, or resolved into from the
+    // multisampled target.
+    GlFramebuffer fbo_;
+    GlTexture colour_;
+    GlRenderbuffer depth_;
+    GlFramebuffer multiFbo_;
+    GlRenderbuffer multiColour_;
+    GlRenderbuffer multiDepth_;
+    glm::ivec2 size_{0, 0};
+    int samples_ = 0;
+    std::vector<int> sampleCounts_;  ///< that the driver offers for the scene's colour
+};
+
+}  // namespace trainsim::desktop

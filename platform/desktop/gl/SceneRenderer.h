@@ -1,0 +1,76 @@
+// Draws the scene through every enabled camera, lowest depth first, each into its viewport:
+// the mesh renderers' shapes and the rails in their materials, lit by the sun and the sky,
+// shaded by the sun's shadow map at the presets that ask for shadows.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/desktop/gl/GpuMesh.h"
+#include "platform/desktop/gl/Quality.h"
+#include "platform/desktop/gl/SceneShaders.h"
+#include "platform/desktop/gl/ShadowMap.h"
+#include "platform/desktop/gl/ShapeDraws.h"
+#include "platform/desktop/gl/TextureCache.h"
+#include "platform/desktop/gl/TrackMeshes.h"
+
+namespace trainsim {
+class Camera;
+class RailTrack;
+class Runtime;
+}  // namespace trainsim
+
+namespace trainsim::desktop {
+
+struct SunView;
+
+class SceneRenderer {
+public:
+    // Null with `error` set when the shaders do not build.
+    static std::unique_ptr<SceneRenderer> Create(std::string& error);
+
+    // Draws into `framebuffer` of `size` pixels; clears to black when no camera is on.
+    void Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
+              const QualitySettings& quality);
+    TextureCache& textures() { return textures_; }
+
+private:
+    // Where a camera draws, and with what it sees.
+    struct View {
+        glm::ivec4 viewport{0};
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        float drawDistance = 0.0f;
+        glm::vec3 fog{0.0f};
+    };
+
+    SceneRenderer() = default;
+    void DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 size,
+                    const QualitySettings& quality);
+    SunView DrawShadowCasters(const Camera& camera, const View& view,
+                              const QualitySettings& quality);
+    void DrawLit(const View& view, const LitProgram& lit);
+    void DrawShape(const LitProgram& lit, const ShapeDraw& draw);
+    void DrawTracks(const View& view, const LitProgram& lit);
+
+    std::array<LitProgram, 3> lit_;  ///< in ShadowKind order
+    CasterProgram caster_;
+    std::array<GpuMesh, 5> shapes_;  ///< in MeshShape order
+    TrackMeshes tracks_;
+    TextureCache textures_;
+    ShadowMap shadowMap_;
+
+    // This frame's drawables, and those one camera sees, in its order.
+    std::vector<ShapeDraw> draws_;
+    std::vector<RailTrack*> railTracks_;
+    std::vector<const ShapeDraw*> visible_;
+    // What the last draw left bound, so that a run of alike draws changes nothing.
+    GLuint boundTexture_ = 0;
+    bool mirroredBound_ = false;
+};
+
+}  // namespace trainsim::desktop

@@ -1,0 +1,49 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, vsync where the driver
+// offers it, and full screen on request.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/desktop/window/SdlHandles.h"
+
+namespace trainsim::desktop {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Train Sim";
+    bool hidden = false;  ///< benches and tests that only read pixels back
+    int msaaSamples = 0;  ///< multisampling of the default framebuffer
+};
+
+class Window {
+public:
+    // Null with `error` set when there is no display or no GL 3.3 driver.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The drawable size in pixels (can differ from the window size on high-DPI screens).
+    glm::ivec2 DrawableSize() const;
+    glm::ivec2 WindowSize() const;
+    void ToggleFullscreen();
+    void Swap();
+    // True when swapping waits for the display; otherwise the loop caps its own rate.
+    bool vsync() const { return vsync_; }
+    std::uint32_t id() const { return SDL_GetWindowID(window_.get()); }
+
+private:
+    Window() = default;
+
+    std::unique_ptr<SdlVideo> video_;
+    SdlWindowPtr window_;
+    SdlGlContextPtr context_;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace trainsim::desktop
