@@ -65,7 +65,7 @@ struct RunningLevel {
     template <class F>
     void Until(F done) {
         for (int frame = 0; frame < 60 * 60 * 30 && !done(); ++frame) {
-            runtime().Step(kFrame);
+            platform->Frame(kFrame);
         }
     }
 };
@@ -74,7 +74,7 @@ void BM_FrameOfARunningLevel(benchmark::State& state) {
     RunningLevel level(0);
     // Under way, between the spawn and the first station, driven by the panel alone.
     for (int frame = 0; frame < 600; ++frame) {
-        level.runtime().Step(kFrame);
+        level.platform->Frame(kFrame);
     }
     AutopilotOf(level.runtime()).SetEnabled(false);
     const auto current = level.gameplay().CurrentSpawnedLevel();
@@ -82,7 +82,7 @@ void BM_FrameOfARunningLevel(benchmark::State& state) {
     panel.brakeSlider->SetValue(0.0f);
     panel.maxSpeedSlider->SetValue(current->SpeedLimitAllocated - 5.0f);
     for (auto _ : state) {
-        level.runtime().Step(kFrame);
+        level.platform->Frame(kFrame);
     }
     state.counters["objects"] = static_cast<double>(level.runtime().ObjectCount());
     state.counters["kph"] = level.gameplay().CurrentSpawnedLevel()->MyTrainCam->SpeedKph();

@@ -42,7 +42,7 @@ void BM_HeadlessEmptyScene(benchmark::State& state) {
         std::vector<std::string> errors;
         auto platform = Boot(assets, errors);
         for (int frame = 0; frame < 600; ++frame) {
-            platform->runtime().Step(1.0 / 60.0);
+            platform->Frame(1.0 / 60.0);
         }
         benchmark::DoNotOptimize(platform->runtime().ObjectCount());
     }
@@ -56,7 +56,7 @@ void BM_StartupWithShippedAssets(benchmark::State& state) {
         std::vector<std::string> errors;
         auto platform = Boot(TRAINSIM_ASSETS_DIR, errors);
         const trainsim::GameSession game(*platform);
-        platform->runtime().Step(1.0 / 60.0);
+        platform->Frame(1.0 / 60.0);
         if (!errors.empty()) {
             state.SkipWithError(errors.front().c_str());
         }

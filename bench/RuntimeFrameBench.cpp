@@ -2,6 +2,8 @@
 // that keeps waiting 0.01 s, stepped at 60 frames per second.
 #include <benchmark/benchmark.h>
 
+#include "platform/FrameLoop.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -31,9 +33,10 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         runtime.CreateObject("Spinner " + std::to_string(i)).AddComponent<Spinner>();
     }
-    runtime.Step(1.0 / 60.0);  // starts everything
+    trainsim::HeadlessBackend backend(&runtime);
+    trainsim::RunFrame(backend, runtime, 1.0 / 60.0);  // starts everything
     for (auto _ : state) {
-        runtime.Step(1.0 / 60.0);
+        trainsim::RunFrame(backend, runtime, 1.0 / 60.0);
     }
     state.counters["objects"] = static_cast<double>(runtime.ObjectCount());
     state.counters["routines"] = static_cast<double>(runtime.routines().Count());
