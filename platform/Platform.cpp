@@ -162,7 +162,7 @@ void Platform::DetachBackend() {
     backend_->StopAudio();
     runtime_->application().urlOpener = nullptr;
     if (auto* movies = runtime_->FindService<Movies>()) {
-        movies->SetPlayer(nullptr);
+        movies->SetPlayer(nullptr);  // it may show through the backend's window
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/headless/HeadlessMoviePlayer.h"
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
@@ -15,6 +16,10 @@ bool HeadlessBackend::OverlayCovers() const {
     }
     auto* networks = runtime_->FindService<AdNetworks>();
     return networks != nullptr && networks->Showing().has_value();
+}
+
+std::unique_ptr<MoviePlayer> HeadlessBackend::CreateMoviePlayer() {
+    return std::make_unique<HeadlessMoviePlayer>();
 }
 
 bool HeadlessBackend::Screenshot(const std::filesystem::path& /*file*/, std::string& error) {

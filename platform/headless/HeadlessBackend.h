@@ -19,6 +19,8 @@ public:
     void PumpEvents() override {}
     void Present() override {}
     void OpenUrl(const std::string& address) override { urls_.push_back(address); }
+    // A movie "plays" when its file is there and not empty.
+    std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
     bool OverlayCovers() const override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 

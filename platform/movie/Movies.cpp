@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "platform/movie/HeadlessMoviePlayer.h"
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
@@ -17,12 +16,10 @@ bool PlainFileName(const std::string& file) {
 }  // namespace
 
 Movies::Movies(Runtime& runtime, std::filesystem::path assetsDir)
-    : runtime_(&runtime),
-      directory_(std::move(assetsDir) / "movies"),
-      player_(std::make_unique<HeadlessMoviePlayer>()) {}
+    : runtime_(&runtime), directory_(std::move(assetsDir) / "movies") {}
 
 void Movies::SetPlayer(std::unique_ptr<MoviePlayer> player) {
-    player_ = player ? std::move(player) : std::make_unique<HeadlessMoviePlayer>();
+    player_ = std::move(player);
 }
 
 bool Movies::PlayFullScreen(const std::string& file, const MovieOptions& options) {
@@ -35,6 +32,10 @@ bool Movies::Show(const std::string& file, const MovieOptions& options) {
     if (!PlainFileName(file)) {
         runtime_->log().Warning("movie \"" + file + "\" refused: a movie is a plain file name in " +
                                 directory_.string());
+        return false;
+    }
+    if (!player_) {
+        runtime_->log().Warning("movie \"" + file + "\" not shown: there is no screen to show it");
         return false;
     }
     try {

@@ -17,13 +17,14 @@ class Runtime;
 // Every call is traced as {"type": "movie", "file": <the name asked for>, "played": <bool>}.
 class Movies : public Service {
 public:
-    // Plays with a HeadlessMoviePlayer until a backend installs its own.
+    // Shows nothing until the backend installs its player.
     Movies(Runtime& runtime, std::filesystem::path assetsDir);
 
     // Plays <assetsDir>/movies/<file>; true when it was shown. The name must be a plain file
     // name: one with a path separator, or "." or "..", is refused with a warning.
     bool PlayFullScreen(const std::string& file, const MovieOptions& options = {});
 
+    // Null takes the player away: movies are refused, with a warning, until another comes.
     void SetPlayer(std::unique_ptr<MoviePlayer> player);
     const std::filesystem::path& directory() const { return directory_; }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/movie/HeadlessMoviePlayer.h"
+#include "platform/headless/HeadlessMoviePlayer.h"
 #include "platform/movie/Movies.h"
 #include "platform/runtime/Runtime.h"
 
@@ -52,6 +52,7 @@ protected:
                 logged.push_back(text);
             }
         });
+        service.SetPlayer(std::make_unique<HeadlessMoviePlayer>());
     }
     ~MoviesTest() override { std::filesystem::remove_all(assets); }
 
@@ -128,9 +129,17 @@ TEST_F(MoviesTest, TheInstalledPlayerGetsThePathAndTheOptions) {
     EXPECT_NE(logged[0].find("decoder lost"), std::string::npos);
     EXPECT_EQ(movies.back(), (nlohmann::json{{"file", "splash.mp4"}, {"played", false}}));
 
-    service.SetPlayer(nullptr);  // back to the headless player
+    service.SetPlayer(std::make_unique<HeadlessMoviePlayer>());  // back to the headless player
     EXPECT_TRUE(service.PlayFullScreen("intro.mp4"));
     EXPECT_FALSE(service.PlayFullScreen("splash.mp4"));
+}
+
+TEST_F(MoviesTest, WithoutAPlayerAMovieIsRefusedAndSaidSo) {
+    service.SetPlayer(nullptr);
+    EXPECT_FALSE(service.PlayFullScreen("intro.mp4"));
+    EXPECT_EQ(movies.back(), (nlohmann::json{{"file", "intro.mp4"}, {"played", false}}));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("no screen"), std::string::npos) << logged[0];
 }
 
 TEST_F(MoviesTest, AddingTheServiceAgainFindsTheSameOne) {

@@ -1,5 +1,5 @@
 // Without a screen the only thing to know is whether a real player would have had a file.
-#include "platform/movie/HeadlessMoviePlayer.h"
+#include "platform/headless/HeadlessMoviePlayer.h"
 
 #include <system_error>
 
