@@ -34,20 +34,44 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 }  // namespace
 
-std::string Usage() {
-    return "usage:\n"
-           "  trainsim-headless --scenario FILE --trace OUT.jsonl [--data-dir DIR] [--seed N]\n"
-           "                    [--offline] [--dt S] [--assets DIR] [--identifier ID]\n"
-           "                    [--product-name NAME]\n"
-           "      plays FILE's steps on the game without a window and writes every event to\n"
-           "      OUT.jsonl; exit 0 when every step held, 1 when one failed, 2 when the\n"
-           "      scenario or a flag is malformed\n"
-           "  trainsim-headless --check-assets [--assets DIR]\n"
-           "      loads and checks every asset and shipped scenario; exit 1 on any problem\n"
-           "  trainsim-headless --frames N [--trace OUT.jsonl] [flags as above]\n"
-           "      boots the game and runs N frames\n"
-           "  trainsim-headless --help\n"
-           "flags win over the scenario's own dt, seed and online; dt is 1/60 s by default\n";
+std::string Usage(std::string_view program) {
+    // "  P" starts a way to start the program P; "  |" continues it under its first flag.
+    static constexpr std::string_view kText =
+        "usage:\n"
+        "  P --scenario FILE --trace OUT.jsonl [--data-dir DIR] [--seed N]\n"
+        "  | [--offline] [--dt S] [--assets DIR] [--identifier ID]\n"
+        "  | [--product-name NAME]\n"
+        "      plays FILE's steps on the game and writes every event to OUT.jsonl; exit 0\n"
+        "      when every step held, 1 when one failed, 2 when the scenario or a flag is\n"
+        "      malformed\n"
+        "  P --check-assets [--assets DIR]\n"
+        "      loads and checks every asset and shipped scenario; exit 1 on any problem\n"
+        "  P --frames N [--trace OUT.jsonl] [flags as above]\n"
+        "      boots the game and runs N frames\n"
+        "  P --help\n"
+        "  P --version\n"
+        "      prints \"trainsim VERSION\"\n"
+        "flags win over the scenario's own dt, seed and online; dt is 1/60 s by default\n";
+    std::string text;
+    std::size_t start = 0;
+    while (start < kText.size()) {
+        const std::size_t end = kText.find('\n', start) + 1;
+        std::string_view line = kText.substr(start, end - start);
+        start = end;
+        if (line.starts_with("  P ")) {
+            text += "  " + std::string(program);
+            line.remove_prefix(3);
+        } else if (line.starts_with("  | ")) {
+            text += std::string(program.size() + 2, ' ');
+            line.remove_prefix(3);
+        }
+        text += line;
+    }
+    return text;
+}
+
+std::string VersionLine() {
+    return std::string("trainsim ") + TRAINSIM_VERSION + "\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
@@ -60,7 +84,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
         return parsed;
     }
 
-    static const std::set<std::string> kSwitches = {"--help", "--offline", "--check-assets"};
+    static const std::set<std::string> kSwitches = {"--help", "--version", "--offline",
+                                                    "--check-assets"};
     static const std::set<std::string> kValued = {"--scenario",   "--trace",        "--data-dir",
                                                   "--seed",       "--dt",           "--assets",
                                                   "--identifier", "--product-name", "--frames"};
@@ -100,6 +125,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     }
     if (given.contains("--help")) {
         o.mode = HeadlessOptions::Mode::Help;
+        errors.clear();
+        return parsed;
+    }
+    if (given.contains("--version")) {
+        o.mode = HeadlessOptions::Mode::Version;
         errors.clear();
         return parsed;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trainsim::automation {
@@ -13,6 +14,7 @@ struct HeadlessOptions {
     enum class Mode {
         Usage,        ///< no arguments: print usage, exit 2
         Help,         ///< --help: print usage, exit 0
+        Version,      ///< --version: print VersionLine(), exit 0
         Scenario,     ///< --scenario FILE --trace OUT
         CheckAssets,  ///< --check-assets
         Frames,       ///< --frames N: a smoke run
@@ -39,6 +41,10 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                                    const std::filesystem::path& defaultAssets);
 
-std::string Usage();
+// The runner's ways to start and their flags, for a program of that name.
+std::string Usage(std::string_view program = "trainsim-headless");
+
+// "trainsim VERSION" and a newline, the build's version; both programs answer --version with it.
+std::string VersionLine();
 
 }  // namespace trainsim::automation

@@ -294,6 +294,10 @@ int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup
         out << Usage();
         return exit_code::kHeld;
     }
+    if (o.mode == HeadlessOptions::Mode::Version) {
+        out << VersionLine();
+        return exit_code::kHeld;
+    }
     if (!parsed.errors.empty() || o.mode == HeadlessOptions::Mode::Usage) {
         for (const std::string& error : parsed.errors) {
             err << error << '\n';
@@ -310,6 +314,7 @@ int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup
             return WithTrace(PlayScenario, o, setup, out, err);
         case HeadlessOptions::Mode::Usage:
         case HeadlessOptions::Mode::Help:
+        case HeadlessOptions::Mode::Version:
             break;
     }
     return exit_code::kMalformed;

@@ -1,13 +1,27 @@
-// Splits off --screenshot-at, --window and --quality; a run with nothing to do plays live.
+// Splits off the desktop's own flags; a run with nothing to do plays live.
 #include "apps/trainsim/DesktopArgs.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+
+#include "apps/automation/CommandLine.h"
 
 namespace trainsim::app {
 
 namespace {
+
+constexpr std::array kDesktopFlags = {
+    DesktopFlag{"--window", "WIDTHxHEIGHT", "the window's size in pixels, 1280x720 by default"},
+    DesktopFlag{"--quality", "0..5", "the graphics preset over the saved one, 0 lowest"},
+    DesktopFlag{"--screenshot-at", "SECONDS:FILE", "FILE gets the picture at SECONDS of game time"},
+};
+
+bool IsDesktopFlag(const std::string& flag) {
+    return std::any_of(kDesktopFlags.begin(), kDesktopFlags.end(),
+                       [&flag](const DesktopFlag& f) { return f.name == flag; });
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -23,22 +37,26 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+std::span<const DesktopFlag> DesktopFlags() {
+    return kDesktopFlags;
+}
+
 DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
     DesktopArgs out;
     bool hasMode = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        const bool takesValue =
-            flag == "--screenshot-at" || flag == "--window" || flag == "--quality";
-        if (!takesValue) {
+        if (!IsDesktopFlag(flag)) {
+            out.help = out.help || flag == "--help";
             hasMode = hasMode || flag == "--scenario" || flag == "--check-assets" ||
-                      flag == "--frames" || flag == "--help";
+                      flag == "--frames" || flag == "--help" || flag == "--version";
             out.rest.push_back(flag);
             continue;
         }
-        if (i + 1 >= args.size()) {
+        // A value that looks like the next flag is a missing value, as for the shared flags.
+        if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
             out.errors.push_back(flag + ": needs a value");
-            break;
+            continue;
         }
         const std::string value = args[++i];
         if (flag == "--screenshot-at") {
@@ -73,6 +91,24 @@ DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
     }
     out.live = !hasMode;
     return out;
+}
+
+std::string DesktopUsage() {
+    // The runner's ways to start work here too, with the window showing every frame.
+    std::string shared = automation::Usage("trainsim");
+    shared.erase(0, shared.find('\n') + 1);
+    std::string text =
+        "usage:\n"
+        "  trainsim [--window WIDTHxHEIGHT] [--quality 0..5] [--data-dir DIR] [--seed N]\n"
+        "           [--offline] [--assets DIR] [--identifier ID] [--product-name NAME]\n"
+        "      plays the game in its window until the window is closed\n" +
+        shared + "the desktop's own flags, with any of the above:\n";
+    for (const DesktopFlag& flag : kDesktopFlags) {
+        std::string left = "  " + std::string(flag.name) + " " + std::string(flag.value);
+        left.resize(std::max<std::size_t>(left.size() + 2, 32), ' ');
+        text += left + std::string(flag.about) + "\n";
+    }
+    return text;
 }
 
 }  // namespace trainsim::app

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trainsim::app {
@@ -17,8 +19,21 @@ struct DesktopArgs {
     std::vector<std::string> rest;    ///< everything else, in order
     std::vector<std::string> errors;  ///< each names the flag and says why
     bool live = false;                ///< no scenario, check or smoke run: play
+    bool help = false;                ///< --help: the desktop's usage, then exit
 };
 
+// One flag only the desktop takes; each takes a value.
+struct DesktopFlag {
+    std::string_view name;
+    std::string_view value;  ///< how the value is written, for the usage
+    std::string_view about;
+};
+
+std::span<const DesktopFlag> DesktopFlags();
+
 DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args);
+
+// trainsim's usage: live play, the desktop's own flags, and the runner's ways to start.
+std::string DesktopUsage();
 
 }  // namespace trainsim::app

@@ -110,6 +110,10 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
 
 int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const DesktopArgs desktop = ParseDesktopArgs(args);
+    if (desktop.help) {
+        out << DesktopUsage();
+        return kHeld;
+    }
     if (!desktop.errors.empty()) {
         for (const std::string& error : desktop.errors) {
             err << error << '\n';

@@ -94,6 +94,9 @@ TEST(CommandLine, ChoosesTheMode) {
         {{}, Mode::Usage},
         {{"--help"}, Mode::Help},
         {{"--bogus", "--help"}, Mode::Help},  // asking for help is never an error
+        {{"--version"}, Mode::Version},
+        {{"--frames", "x", "--version"}, Mode::Version},  // nor is asking for the version
+        {{"--version", "--help"}, Mode::Help},
         {{"--check-assets"}, Mode::CheckAssets},
         {{"--frames=0"}, Mode::Frames},
     };
@@ -107,6 +110,25 @@ TEST(CommandLine, ChoosesTheMode) {
     EXPECT_FALSE(defaults.dataDir);
     EXPECT_FALSE(defaults.dt);
     EXPECT_FALSE(defaults.seed);
+}
+
+// Every flag the runner reads is in its usage, under the program's own name.
+TEST(CommandLine, TheUsageNamesEveryFlag) {
+    const char* const flags[] = {"--scenario",     "--trace",        "--data-dir", "--seed",
+                                 "--offline",      "--dt",           "--assets",   "--identifier",
+                                 "--product-name", "--check-assets", "--frames",   "--help",
+                                 "--version"};
+    const std::string usage = automation::Usage("trainsim");
+    for (const char* flag : flags) {
+        const auto parsed = ParseCommandLine({flag}, "assets");
+        for (const std::string& error : parsed.errors) {
+            EXPECT_THAT(error, ::testing::Not(HasSubstr("unknown flag"))) << flag;
+        }
+        EXPECT_THAT(usage, HasSubstr(flag)) << flag;
+    }
+    EXPECT_THAT(usage, HasSubstr("\n  trainsim --scenario FILE"));
+    EXPECT_THAT(usage, ::testing::Not(HasSubstr("trainsim-headless")));
+    EXPECT_THAT(automation::Usage(), HasSubstr("\n  trainsim-headless --check-assets"));
 }
 
 }  // namespace
