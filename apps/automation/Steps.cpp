@@ -1,5 +1,6 @@
 #include "apps/automation/Steps.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "apps/automation/ObjectQuery.h"
@@ -95,14 +96,35 @@ StepHandler Until() {
 StepHandler Key() {
     StepHandler h;
     h.acts = true;
+    h.options = {"seconds"};
     h.validate = [](const Json& step, const std::string& where, Checker& check) {
         const Json& key = step.at("key");
-        if (check.String(key, ChildPath(where, "key"), "key") && key != "back") {
-            check.Fail(ChildPath(where, "key"), "unknown key " + Brief(key) + " (keys: back)");
+        const std::string at = ChildPath(where, "key");
+        if (check.String(key, at, "key") &&
+            std::find(action::kAll.begin(), action::kAll.end(), key.get<std::string>()) ==
+                action::kAll.end()) {
+            std::string known;
+            for (const std::string_view name : action::kAll) {
+                known += (known.empty() ? "" : ", ") + std::string(name);
+            }
+            check.Fail(at, "unknown key " + Brief(key) + " (keys: " + known + ")");
+        }
+        if (step.contains("seconds")) {
+            check.Seconds(step.at("seconds"), ChildPath(where, "seconds"), "seconds", false);
         }
     };
-    h.execute = [](const Json&, Runner& runner) {
-        runner.runtime().input().QueueBackKey();
+    // A tap goes down and up in the next frame; with "seconds" the action is held that long of
+    // game time and let go in the frame after.
+    h.execute = [](const Json& step, Runner& runner) {
+        const std::string name = step.at("key").get<std::string>();
+        Input& input = runner.runtime().input();
+        input.QueuePress(name);
+        if (step.contains("seconds")) {
+            if (Outcome held = runner.Seconds(step.at("seconds").get<double>()); !held.ok) {
+                return held;
+            }
+        }
+        input.QueueRelease(name);
         return Outcome::Pass();
     };
     return h;

@@ -3,6 +3,7 @@
 // so the whole frame reads one consistent picture. The game asks for actions, never for a device.
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ inline constexpr std::string_view kLights = "lights";
 inline constexpr std::string_view kHorn = "horn";
 inline constexpr std::string_view kCamera = "camera";
 inline constexpr std::string_view kHelp = "help";
+inline constexpr std::array<std::string_view, 8> kAll = {
+    kBack, kThrottleUp, kThrottleDown, kBrake, kLights, kHorn, kCamera, kHelp};
 }  // namespace action
 
 // Axes hold a share of their range, 0..1 (a trigger, a stick pushed one way).

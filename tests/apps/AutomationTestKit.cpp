@@ -23,6 +23,9 @@ void BackCounter::Update() {
     if (runtime().input().GetBackKeyDown()) {
         ++presses;
     }
+    if (runtime().input().GetAction(action::kBrake)) {
+        ++brakeFrames;
+    }
 }
 
 void RegisterTestTypes(TypeRegistry& types) {
@@ -38,7 +41,9 @@ void RegisterTestTypes(TypeRegistry& types) {
         .Field("after", &Announcer::after)
         .Field("message", &Announcer::message)
         .Field("reveal", &Announcer::reveal);
-    types.Component<BackCounter>("BackCounter").Field("presses", &BackCounter::presses);
+    types.Component<BackCounter>("BackCounter")
+        .Field("presses", &BackCounter::presses)
+        .Field("brakeFrames", &BackCounter::brakeFrames);
     types.StaticField("GameConstants.CurrentLevel", &currentLevel);
     types.StaticField("GameConstants.Gear", &currentGear);
 }

@@ -50,10 +50,11 @@ private:
     bool said_ = false;
 };
 
-// Counts the frames in which the back key went down.
+// Counts the frames in which the back key went down, and those in which the brake was held.
 class BackCounter : public Behaviour {
 public:
     std::int32_t presses = 0;
+    std::int32_t brakeFrames = 0;
     void Update() override;
 };
 

@@ -109,6 +109,27 @@ TEST_F(RunnerTest, TheBackKeyGoesDownInTheFrameTheStepRuns) {
     EXPECT_EQ(frames, 3u);
 }
 
+TEST_F(RunnerTest, EveryInputActionIsAKeyThatGoesDownInTheFrameTheStepRuns) {
+    Start();
+    for (const std::string_view name : action::kAll) {
+        const auto [frames, ticks] = Cost(Json::array({{{"key", name}}}));
+        EXPECT_EQ(frames, 1u) << name;
+        const Input& input = platform->runtime().input();
+        EXPECT_TRUE(input.GetActionDown(name)) << name;
+        EXPECT_FALSE(input.GetAction(name)) << name << ": a tap is let go in the same frame";
+    }
+}
+
+TEST_F(RunnerTest, AKeyHeldForSecondsIsDownThatLongAndLetGoInTheFrameAfter) {
+    Start();
+    const auto [frames, ticks] = Cost(Json::parse(R"([
+        {"key": "brake", "seconds": 0.5},
+        {"expect": {"value": "BackCounter.brakeFrames", "equals": 30}}])"));
+    EXPECT_EQ(frames, 31u);
+    EXPECT_TRUE(platform->runtime().input().GetActionUp(action::kBrake));
+    EXPECT_FALSE(platform->runtime().input().GetAction(action::kBrake));
+}
+
 TEST_F(RunnerTest, OnlineChangesReachabilityAtOnce) {
     Start();
     const auto [frames, ticks] = Cost(Json::parse(R"([{"online": false}])"));

@@ -75,6 +75,8 @@ TEST_F(ScenarioCheck, NamesWhereAndWhyForEachMistake) {
         {R"({"steps": [{"until": {"exists": "A"}, "timeout": "x"}]})", "/steps/0/timeout",
          "number of seconds"},
         {R"({"steps": [{"key": "space"}]})", "/steps/0/key", "unknown key \"space\""},
+        {R"({"steps": [{"key": "brake", "seconds": -1}]})", "/steps/0/seconds", "more than 0"},
+        {R"({"steps": [{"key": "brake", "hold": 1}]})", "/steps/0/hold", "unknown"},
         {R"({"steps": [{"online": 0}]})", "/steps/0/online", "true or false"},
         {R"({"steps": [{"prefs": [1]}]})", "/steps/0/prefs", "an object of settings"},
         {R"({"steps": [{"prefs": {"A": true}}]})", "/steps/0/prefs/A", "a setting is an integer"},
