@@ -477,27 +477,27 @@ def scenery(length):
     return objects
 
 
-def level(i, spec):
-    length = sum(seg[0] for seg in spec["route"])
-    manager = {"type": "LevelManager", "PrimaryObjectives": spec["objective"],
-               "SecondaryObjectives": spec.get("secondary", []),
-               "ContainsCutScene": "cutscene" in spec, "CutSceneDelay": spec.get("cutscene", 0.0),
+def level(i, plan):
+    length = sum(seg[0] for seg in plan["route"])
+    manager = {"type": "LevelManager", "PrimaryObjectives": plan["objective"],
+               "SecondaryObjectives": plan.get("secondary", []),
+               "ContainsCutScene": "cutscene" in plan, "CutSceneDelay": plan.get("cutscene", 0.0),
                "PlayerSpawnPoint": "@Spawn Point", "timeAloted": TIMES[i],
-               "timerScript": "@Timer:TimerScript", "SpeedLimitAllocated": spec["limit"]}
+               "timerScript": "@Timer:TimerScript", "SpeedLimitAllocated": plan["limit"]}
     children = [
-        {"name": "Track", "components": [{"type": "RailTrack", "segments": [{"length": l, "turn": t} for l, t in spec["route"]]}]},
+        {"name": "Track", "components": [{"type": "RailTrack", "segments": [{"length": l, "turn": t} for l, t in plan["route"]]}]},
         placed("Spawn Point", 20),
         {"name": "Timer", "active": False, "components": [{"type": "TimerScript"}]},
     ]
-    if "cutscene" in spec:
+    if "cutscene" in plan:
         manager["OnCutSceneEndEvent"] = [{"target": "@Welcome Banner", "call": "GameObject.SetActive", "args": [False]}]
         children.append(placed("Welcome Banner", 60, 0, 0, [mesh("Banner", "Box", color="#f0c419", position=(0, 9, 0), scale=(14, 2.5, 0.4))]))
-    if "relay" in spec:
-        children.append(placed("Objective Relay", spec["relay"], components=[
+    if "relay" in plan:
+        children.append(placed("Objective Relay", plan["relay"], components=[
             trigger((10, 6, 10)),
             {"type": "GenericTriggerHandler", "withTag": True, "CollisionTag": "Train",
              "onTriggerEnter": [{"target": "@", "call": "LevelManager.ShowSecondaryObjectives", "args": [0]}]}]))
-    children.append(route_part(spec["stations"], 0, length - 150))
+    children.append(route_part(plan["stations"], 0, length - 150))
     # The end of the line: running past the finish fails the level.
     children.append(placed("End Of Line", length - 15, components=[trigger((8, 6, 10)), {"type": "LevelFailCube"}]))
     children.append({"name": "Scenery", "children": scenery(length)})
@@ -573,8 +573,8 @@ def main(argv=None):
     write(out, "templates/GpButtons.json", panel())
     write(out, "templates/GameplayCanvas.json", gameplay_canvas())
     write(out, "resources/Dialoug Popup.json", popup())
-    for i, spec in enumerate(LEVELS):
-        write(out, f"levels/Level{i + 1}.json", level(i, spec))
+    for i, plan in enumerate(LEVELS):
+        write(out, f"levels/Level{i + 1}.json", level(i, plan))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """The content script against the committed assets: a run into a fresh folder writes exactly the
 files under assets/ (and leaves assets/ alone), and a level without a time stops it before it
 writes anything."""
-import importlib.util
+import importlib
 import os
 import subprocess
 import sys
@@ -22,17 +22,17 @@ def files_under(folder):
 
 
 def load_script():
-    spec = importlib.util.spec_from_file_location("make_content", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # Imported to change its tables; no cache files beside the sources.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(SCRIPT))
+    return importlib.import_module("make_content")
 
 
 class CommittedContent(unittest.TestCase):
     def test_is_exactly_what_the_script_writes(self):
         before = {p: os.stat(os.path.join(ASSETS, p)).st_mtime_ns for p in files_under(ASSETS)}
         with tempfile.TemporaryDirectory() as out:
-            subprocess.run([sys.executable, SCRIPT, out], check=True)
+            subprocess.run([sys.executable, "-B", SCRIPT, out], check=True)
             written = files_under(out)
             self.assertGreater(len(written), 30, "the script wrote almost nothing")
             differ = []
