@@ -1,15 +1,35 @@
 #include "gameplay/GenericTriggerHandler.h"
 
+#include <typeindex>
+#include <unordered_set>
+
+#include "platform/Platform.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/TypeRegistry.h"
 
 namespace trainsim {
 
 namespace {
 
-// The body's first script: its first component that is not part of its physics.
+// The platform's own component types (colliders, renderers, markers, audio, UI): an object's
+// game scripts are the components of any other type.
+bool IsPlatformComponent(const Behaviour& component) {
+    static const std::unordered_set<std::type_index> kPlatformTypes = [] {
+        TypeRegistry platform;
+        RegisterPlatformTypes(platform);
+        std::unordered_set<std::type_index> types;
+        for (const auto& type : platform.Types()) {
+            types.insert(type->type);
+        }
+        return types;
+    }();
+    return kPlatformTypes.contains(std::type_index(typeid(component)));
+}
+
+// The body's first game script, skipping the platform components laid out before it.
 const Behaviour* FirstScript(const GameObject& object) {
     for (const auto& component : object.Components()) {
-        if (!component->destroyed() && dynamic_cast<const Collider*>(component.get()) == nullptr) {
+        if (!component->destroyed() && !IsPlatformComponent(*component)) {
             return component.get();
         }
     }

@@ -16,7 +16,8 @@ std::string FormatWhole(double value, int digits) {
 
 std::string FormatGeneral(float value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    // Exponent form past 7 digits or below 0.0001, with a capital E: 10000000 is "1E+07".
+    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
     return buffer;
 }
 

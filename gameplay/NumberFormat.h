@@ -9,7 +9,8 @@ namespace trainsim {
 // Rounded to the nearest whole number, halves away from zero, padded with zeros to `digits`.
 std::string FormatWhole(double value, int digits);
 
-// Up to 7 significant digits, no trailing zeros, no grouping.
+// Up to 7 significant digits, no trailing zeros, no grouping; large and tiny numbers in
+// exponent form ("1E+07", "1E-05").
 std::string FormatGeneral(float value);
 
 }  // namespace trainsim

@@ -3,8 +3,10 @@
 train templates, the driving panel, the gameplay screen, the message popup and the ten levels.
 
 The tables at the top are what a designer tunes; run `python3 tools/make_content.py` after a
-change and commit the output. Track objects are placed by distance along the level's rail with
+change and commit the output (`python3 tools/make_content.py OUT` writes into OUT instead, which
+is how the tests compare it with the committed files). Track objects are placed by distance along the level's rail with
 RailMarker, so the routes can change without moving anything by hand."""
+import argparse
 import json
 import os
 import sys
@@ -17,28 +19,28 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 # ----- the ten levels
 # route: (length in metres, turn in degrees; + is left); stations: distances of the stops.
 LEVELS = [
-    dict(limit=100, time=0, stations=[700], route=[(500, 0), (300, 18), (500, 0), (250, -15), (200, 0)],
+    dict(limit=100, stations=[700], route=[(500, 0), (300, 18), (500, 0), (250, -15), (200, 0)],
          objective="Drive to the station and stop at the platform until the bar fills, then run on to the finish. Keep under 100 km/h."),
-    dict(limit=95, time=0, stations=[900], route=[(600, 0), (350, -25), (450, 0), (300, 20), (400, 0)],
+    dict(limit=95, stations=[900], route=[(600, 0), (350, -25), (450, 0), (300, 20), (400, 0)],
          objective="Stop at the station until the bar fills, then bring the train to the finish. Keep under 95 km/h.",
          secondary=["The line curves ahead: ease off the throttle before the bend."], relay=550),
-    dict(limit=90, time=0, stations=[1100], route=[(500, 0), (400, 30), (600, 0), (350, -30), (400, 0), (250, 15), (500, 0)],
+    dict(limit=90, stations=[1100], route=[(500, 0), (400, 30), (600, 0), (350, -30), (400, 0), (250, 15), (500, 0)],
          objective="One stop on the way: wait at the platform until the bar fills, then reach the finish. Keep under 90 km/h."),
-    dict(limit=85, time=0, stations=[900, 2000], route=[(600, 0), (400, -30), (500, 0), (400, 35), (600, 0), (300, -20), (700, 0)],
+    dict(limit=85, stations=[900, 2000], route=[(600, 0), (400, -30), (500, 0), (400, 35), (600, 0), (300, -20), (700, 0)],
          objective="Serve both stations, stopping until each bar fills, then reach the finish. Keep under 85 km/h.",
          cutscene=4.0),
-    dict(limit=80, time=0, stations=[1000, 2300], route=[(700, 0), (450, 35), (600, 0), (400, -40), (700, 0), (350, 25), (800, 0)],
+    dict(limit=80, stations=[1000, 2300], route=[(700, 0), (450, 35), (600, 0), (400, -40), (700, 0), (350, 25), (800, 0)],
          objective="Two stops today: wait at each platform until the bar fills, then reach the finish. Keep under 80 km/h."),
-    dict(limit=75, time=0, stations=[1200, 2600], route=[(600, 0), (450, -40), (700, 0), (450, 45), (700, 0), (400, -30), (600, 0), (500, 0)],
+    dict(limit=75, stations=[1200, 2600], route=[(600, 0), (450, -40), (700, 0), (450, 45), (700, 0), (400, -30), (600, 0), (500, 0)],
          objective="Serve both stations and reach the finish. The limit is 75 km/h: watch the curves.",
          secondary=["Second station ahead: start braking early."], relay=1800),
-    dict(limit=70, time=0, stations=[1100, 2700], route=[(700, 0), (500, 45), (600, 0), (450, -50), (800, 0), (400, 35), (600, 0), (450, -25), (400, 0)],
+    dict(limit=70, stations=[1100, 2700], route=[(700, 0), (500, 45), (600, 0), (450, -50), (800, 0), (400, 35), (600, 0), (450, -25), (400, 0)],
          objective="Two stations on a winding line. Stop at each until the bar fills, then reach the finish. Keep under 70 km/h."),
-    dict(limit=65, time=0, stations=[1000, 2300, 3600], route=[(600, 0), (500, -50), (600, 0), (450, 50), (700, 0), (500, -45), (600, 0), (400, 40), (650, 0)],
+    dict(limit=65, stations=[1000, 2300, 3600], route=[(600, 0), (500, -50), (600, 0), (450, 50), (700, 0), (500, -45), (600, 0), (400, 40), (650, 0)],
          objective="Three stations before the finish. Stop at each until the bar fills. Keep under 65 km/h."),
-    dict(limit=60, time=0, stations=[1200, 2700, 4000], route=[(700, 0), (500, 55), (700, 0), (500, -55), (700, 0), (450, 45), (700, 0), (450, -40), (800, 0)],
+    dict(limit=60, stations=[1200, 2700, 4000], route=[(700, 0), (500, 55), (700, 0), (500, -55), (700, 0), (450, 45), (700, 0), (450, -40), (800, 0)],
          objective="A long run with three stops. Stop at each platform until the bar fills, then reach the finish. Keep under 60 km/h."),
-    dict(limit=55, time=0, stations=[1300, 3000, 4500], route=[(800, 0), (500, -60), (700, 0), (550, 60), (800, 0), (500, -50), (700, 0), (450, 45), (1000, 0)],
+    dict(limit=55, stations=[1300, 3000, 4500], route=[(800, 0), (500, -60), (700, 0), (550, 60), (800, 0), (500, -50), (700, 0), (450, 45), (1000, 0)],
          objective="The final line: three stations and tight curves. Stop at each until the bar fills. Keep under 55 km/h."),
 ]
 
@@ -75,8 +77,8 @@ THEMES = {
 }
 
 
-def write(path, data):
-    full = os.path.join(ROOT, path)
+def write(out, path, data):
+    full = os.path.join(out, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
         f.write(render(data) + "\n")
@@ -127,13 +129,13 @@ def mesh(name, shape, material=None, color=None, position=(0, 0, 0), scale=(1, 1
 
 # ----- scenery look
 
-def scenery_assets():
+def scenery_assets(out):
     for material, (green, g1, g2, snow, s1, s2) in THEMES.items():
-        write(f"textures/{green}.json", {"pattern": "noise", "base": g1, "accent": g2, "scale": 4, "seed": 3})
-        write(f"textures/{snow}.json", {"pattern": "noise", "base": s1, "accent": s2, "scale": 4, "seed": 5})
-        write(f"materials/{material}.json", {"color": "#ffffff", "mainTexture": f"$textures/{green}"})
-    write("textures/Concrete.json", {"pattern": "noise", "base": "#9a9a96", "accent": "#85857f", "scale": 2, "seed": 9})
-    write("materials/Platform.json", {"color": "#ffffff", "mainTexture": "$textures/Concrete"})
+        write(out, f"textures/{green}.json", {"pattern": "noise", "base": g1, "accent": g2, "scale": 4, "seed": 3})
+        write(out, f"textures/{snow}.json", {"pattern": "noise", "base": s1, "accent": s2, "scale": 4, "seed": 5})
+        write(out, f"materials/{material}.json", {"color": "#ffffff", "mainTexture": f"$textures/{green}"})
+    write(out, "textures/Concrete.json", {"pattern": "noise", "base": "#9a9a96", "accent": "#85857f", "scale": 2, "seed": 9})
+    write(out, "materials/Platform.json", {"color": "#ffffff", "mainTexture": "$textures/Concrete"})
 
 
 # ----- trains
@@ -478,35 +480,35 @@ def scenery(length):
     return objects
 
 
-def level(i, spec):
-    length = sum(seg[0] for seg in spec["route"])
-    manager = {"type": "LevelManager", "PrimaryObjectives": spec["objective"],
-               "SecondaryObjectives": spec.get("secondary", []),
-               "ContainsCutScene": "cutscene" in spec, "CutSceneDelay": spec.get("cutscene", 0.0),
-               "PlayerSpawnPoint": "@Spawn Point", "timeAloted": TIMES[i] or 600,
-               "timerScript": "@Timer:TimerScript", "SpeedLimitAllocated": spec["limit"]}
+def level(i, plan):
+    length = sum(seg[0] for seg in plan["route"])
+    manager = {"type": "LevelManager", "PrimaryObjectives": plan["objective"],
+               "SecondaryObjectives": plan.get("secondary", []),
+               "ContainsCutScene": "cutscene" in plan, "CutSceneDelay": plan.get("cutscene", 0.0),
+               "PlayerSpawnPoint": "@Spawn Point", "timeAloted": TIMES[i],
+               "timerScript": "@Timer:TimerScript", "SpeedLimitAllocated": plan["limit"]}
     children = [
-        {"name": "Track", "components": [{"type": "RailTrack", "segments": [{"length": l, "turn": t} for l, t in spec["route"]]}]},
+        {"name": "Track", "components": [{"type": "RailTrack", "segments": [{"length": l, "turn": t} for l, t in plan["route"]]}]},
         placed("Spawn Point", 20),
         {"name": "Timer", "active": False, "components": [{"type": "TimerScript"}]},
     ]
-    if "cutscene" in spec:
+    if "cutscene" in plan:
         manager["OnCutSceneEndEvent"] = [{"target": "@Welcome Banner", "call": "GameObject.SetActive", "args": [False]}]
         children.append(placed("Welcome Banner", 60, 0, 0, [mesh("Banner", "Box", color="#f0c419", position=(0, 9, 0), scale=(14, 2.5, 0.4))]))
-    if "relay" in spec:
-        children.append(placed("Objective Relay", spec["relay"], components=[
+    if "relay" in plan:
+        children.append(placed("Objective Relay", plan["relay"], components=[
             trigger((10, 6, 10)),
             {"type": "GenericTriggerHandler", "withTag": True, "CollisionTag": "Train",
              "onTriggerEnter": [{"target": "@", "call": "LevelManager.ShowSecondaryObjectives", "args": [0]}]}]))
-    children.append(route_part(spec["stations"], 0, length - 150))
+    children.append(route_part(plan["stations"], 0, length - 150))
     # The end of the line: running past the finish fails the level.
     children.append(placed("End Of Line", length - 15, components=[trigger((8, 6, 10)), {"type": "LevelFailCube"}]))
     children.append({"name": "Scenery", "children": scenery(length)})
     return {"name": f"Level {i + 1}", "components": [manager], "children": children}
 
 
-def game_scene():
-    """The game scene's wallet takes its tables from here; the rest of the scene is kept."""
+def game_scene(out):
+    """The game scene's wallet takes its tables from here; the rest is read from the committed scene."""
     path = os.path.join(ROOT, "scenes", "game.json")
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
@@ -547,20 +549,35 @@ def game_scene():
                         mesh("Turntable", "Cylinder", "Platform", position=(0, 0.2, 0), scale=(24, 0.4, 24)),
                         {"name": "Models", "children": models}]})
     scene["objects"] = objects
-    write("scenes/game.json", scene)
+    write(out, "scenes/game.json", scene)
 
 
-def main():
-    scenery_assets()
-    game_scene()
+def check_tables():
+    """Stops before anything is written when a table cannot make a playable level."""
+    if len(TIMES) != len(LEVELS):
+        sys.exit(f"make_content.py: TIMES has {len(TIMES)} entries for {len(LEVELS)} levels")
+    for i, seconds in enumerate(TIMES):
+        if seconds <= 0:
+            sys.exit(f"make_content.py: Level {i + 1} has a time of {seconds} s in TIMES; "
+                     "every level needs a time above 0")
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Writes the game's generated content.")
+    parser.add_argument("out", nargs="?", default=ROOT,
+                        help="the folder to write into (default: the repository's assets/)")
+    out = parser.parse_args(argv).out
+    check_tables()
+    scenery_assets(out)
+    game_scene(out)
     for t in TRAINS:
-        write(f"trains/{t['name']}.json", train(t))
-    write("templates/MainMenuCanvas.json", main_menu())
-    write("templates/GpButtons.json", panel())
-    write("templates/GameplayCanvas.json", gameplay_canvas())
-    write("resources/Dialoug Popup.json", popup())
-    for i, spec in enumerate(LEVELS):
-        write(f"levels/Level{i + 1}.json", level(i, spec))
+        write(out, f"trains/{t['name']}.json", train(t))
+    write(out, "templates/MainMenuCanvas.json", main_menu())
+    write(out, "templates/GpButtons.json", panel())
+    write(out, "templates/GameplayCanvas.json", gameplay_canvas())
+    write(out, "resources/Dialoug Popup.json", popup())
+    for i, plan in enumerate(LEVELS):
+        write(out, f"levels/Level{i + 1}.json", level(i, plan))
 
 
 if __name__ == "__main__":

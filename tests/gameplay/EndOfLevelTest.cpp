@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/prefs/PrefsStore.h"
+#include "screens/PauseMenuUIHandler.h"
 #include "tests/gameplay/LevelTestKit.h"
 
 namespace trainsim::game_test {
@@ -130,7 +131,7 @@ TEST_F(EndOfLevelTest, TheLimitHoldsBeforeOkAndTheLabelMayShowMph) {
               std::string::npos);
 }
 
-TEST_F(EndOfLevelTest, PausingAsksForThePauseAdEachTimeAndStopsNothing) {
+TEST_F(EndOfLevelTest, PausingAsksForThePauseAdEachTimeAndTheCountdownGoesOn) {
     Launch({.time = 60.0f});
     PressOk();
     ClearTrace();
@@ -146,6 +147,38 @@ TEST_F(EndOfLevelTest, PausingAsksForThePauseAdEachTimeAndStopsNothing) {
     EXPECT_LT(level().timerScript->time, left) << "the countdown goes on behind the pause";
     gameplay().PauseBtn->Press();
     EXPECT_EQ(StateChangesTo("LevelPaused"), 3);
+}
+
+TEST_F(EndOfLevelTest, UnderThePauseTheTrainDrivesOnAndAfterResumeTheLimitStillFails) {
+    Launch({.limit = 40.0f});
+    PressOk();
+    train().PlaceAt(300.0f);
+    Drive(30.0f, 0.0f);
+    ASSERT_TRUE(RunUntil([this] { return train().SpeedKph() >= 29.9f; }, 10.0));
+    gameplay().PauseBtn->Press();
+    Frame();
+    ASSERT_TRUE(gameplay().PauseMenu->activeInHierarchy());
+    ASSERT_EQ(GameManager::gameManager->CurrentState, GameState::LevelPaused);
+    // Two seconds under the pause screen: the train runs on at its speed.
+    const float from = train().Distance();
+    float slowest = train().SpeedKph();
+    for (int frame = 0; frame < 120; ++frame) {
+        Frame();
+        slowest = std::min(slowest, train().SpeedKph());
+    }
+    EXPECT_GT(slowest, 29.0f) << "the pause does not stop the train";
+    EXPECT_NEAR(train().Distance() - from, 30.0f / 3.6f * 2.0f, 1.0f);
+    // Resume leaves the game in the paused state; the panel still drives and the limit holds.
+    const Ref<GameObject> pause = gameplay().PauseMenu;
+    pause->GetComponent<PauseMenuUIHandler>()->ResumeBtn->Press();
+    ASSERT_TRUE(RunUntil([&pause] { return !pause->activeSelf(); }, 2.0));
+    ASSERT_EQ(GameManager::gameManager->CurrentState, GameState::LevelPaused);
+    Drive(45.0f, 0.0f);
+    ASSERT_TRUE(RunUntil([this] { return panel().speed > 40.0f; }, 5.0))
+        << "the throttle still reaches the train";
+    const double over = runtime().time().time();
+    ASSERT_TRUE(RunUntil([this] { return gameplay().isLevelFailed; }, 4.0));
+    EXPECT_NEAR(runtime().time().time() - over, 3.0, 2 * kFrame);
 }
 
 }  // namespace

@@ -42,9 +42,18 @@ TEST(GeneralNumber, UpToSevenSignificantDigitsWithoutTrailingZeros) {
         float value;
         const char* text;
     };
-    for (const Case c : {Case{80.0f, "80"}, Case{55.5f, "55.5"}, Case{40.25f, "40.25"},
-                         Case{120.0f, "120"}, Case{0.1f, "0.1"}, Case{1234567.0f, "1234567"}}) {
-        EXPECT_EQ(FormatGeneral(c.value), c.text);
+    for (const Case c :
+         {// small and fractional
+          Case{80.0f, "80"}, Case{55.5f, "55.5"}, Case{40.25f, "40.25"}, Case{0.0f, "0"},
+          Case{0.1f, "0.1"}, Case{-12.5f, "-12.5"}, Case{0.0001f, "0.0001"},
+          Case{2.0f / 3.0f, "0.6666667"},
+          // seven digits still written out, rounded to seven
+          Case{1234567.0f, "1234567"}, Case{9999999.0f, "9999999"}, Case{123.456789f, "123.4568"},
+          // past seven digits, or below 0.0001: a capital E and two digits
+          Case{10000000.0f, "1E+07"}, Case{12345678.0f, "1.234568E+07"}, Case{99999999.0f, "1E+08"},
+          Case{-10000000.0f, "-1E+07"}, Case{1e20f, "1E+20"}, Case{0.00001f, "1E-05"},
+          Case{0.000015f, "1.5E-05"}}) {
+        EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
     }
 }
 

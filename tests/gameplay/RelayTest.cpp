@@ -27,48 +27,97 @@ void PrintTo(const RelayCase& c, std::ostream* os) {
         << (c.withComponent ? "component " : "") << c.rootTag << "/" << c.bodyTag;
 }
 
-class Relay : public GameTest, public ::testing::WithParamInterface<RelayCase> {};
+// A game script of another kind, for bodies whose first script is not the one looked for.
+class OtherScript : public Behaviour {};
+
+// A relay volume and a body inside it, both under one root; the relay counts its own hits.
+class RelayRig : public GameTest {
+protected:
+    void SetUp() override {
+        Start([](PlatformOptions& o) {
+            o.registerGameTypes = [](TypeRegistry& types) {
+                RegisterGameTypes(types);
+                types.Component<RelayCounter>("RelayCounter").Method("Hit", &RelayCounter::Hit);
+                types.Component<OtherScript>("OtherScript");
+            };
+        });
+    }
+
+    // Places the rig and runs a few frames with the body inside the relay's volume.
+    void Place(const RelayCase& c, const Json& bodyComponents) {
+        const Json call = {{{"target", "@Relay"}, {"call", "RelayCounter.Hit"}}};
+        const Json rig = {
+            {"name", "Rig"},
+            {"tag", c.rootTag},
+            {"children",
+             {{{"name", "Track"},
+               {"components", {{{"type", "RailTrack"}, {"segments", {{{"length", 100}}}}}}}},
+              {{"name", "Relay"},
+               {"components",
+                {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 10, 10}}},
+                 {{"type", "GenericTriggerHandler"},
+                  {"isInRoot", c.isInRoot},
+                  {"withTag", c.withTag},
+                  {"withComponent", c.withComponent},
+                  {"CollisionWith", "@Body:RelayCounter"},
+                  {"CollisionTag", "Train"},
+                  {"onTriggerEnter", call},
+                  {"onTriggerExit", call}},
+                 {{"type", "RelayCounter"}}}}},
+              {{"name", "Body"}, {"tag", c.bodyTag}, {"components", bodyComponents}}}}};
+        Assets& data = runtime().GetService<Assets>();
+        const std::string name = "templates/Rig" + std::to_string(++rigs);
+        data.AddFromJson(name, rig);
+        ASSERT_TRUE(data.Check().empty());
+        placed = data.Instantiate(*data.Find<Template>(name));
+        Frames(3);
+    }
+    int Hits() { return placed->FindChild("Relay")->GetComponent<RelayCounter>()->hits; }
+    void MoveTheBodyOut() {
+        placed->FindChild("Body")->transform().localPosition = glm::vec3(100.0f, 0.0f, 0.0f);
+        Frames(3);
+    }
+
+    Ref<GameObject> placed;
+    int rigs = 0;
+};
+
+class Relay : public RelayRig, public ::testing::WithParamInterface<RelayCase> {};
 
 TEST_P(Relay, FiresOncePerTestPassed) {
-    Start([](PlatformOptions& o) {
-        o.registerGameTypes = [](TypeRegistry& types) {
-            RegisterGameTypes(types);
-            types.Component<RelayCounter>("RelayCounter").Method("Hit", &RelayCounter::Hit);
-        };
-    });
     const RelayCase& c = GetParam();
-    const Json call = {{{"target", "@Relay"}, {"call", "RelayCounter.Hit"}}};
-    const Json rig = {
-        {"name", "Rig"},
-        {"tag", c.rootTag},
-        {"children",
-         {{{"name", "Relay"},
-           {"components",
-            {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {10, 10, 10}}},
-             {{"type", "GenericTriggerHandler"},
-              {"isInRoot", c.isInRoot},
-              {"withTag", c.withTag},
-              {"withComponent", c.withComponent},
-              {"CollisionWith", "@Body:RelayCounter"},
-              {"CollisionTag", "Train"},
-              {"onTriggerEnter", call},
-              {"onTriggerExit", call}},
-             {{"type", "RelayCounter"}}}}},
-          {{"name", "Body"},
-           {"tag", c.bodyTag},
-           {"components",
-            {{{"type", "RelayCounter"}}, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}}}}};
-    Assets& data = runtime().GetService<Assets>();
-    data.AddFromJson("templates/Rig", rig);
-    ASSERT_TRUE(data.Check().empty());
-    const Ref<GameObject> placed = data.Instantiate(*data.Find<Template>("templates/Rig"));
-    Frames(3);
-    const Ref<RelayCounter> counter = placed->FindChild("Relay")->GetComponent<RelayCounter>();
-    EXPECT_EQ(counter->hits, c.hits);
+    Place(c, {{{"type", "RelayCounter"}}, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}});
+    EXPECT_EQ(Hits(), c.hits);
     // Leaving fires the exit list the same way.
-    placed->FindChild("Body")->transform().localPosition = glm::vec3(100.0f, 0.0f, 0.0f);
-    Frames(3);
-    EXPECT_EQ(counter->hits, 2 * c.hits);
+    MoveTheBodyOut();
+    EXPECT_EQ(Hits(), 2 * c.hits);
+}
+
+// The component test looks past the platform's components (physics, drawing, sound, layout,
+// placement) to the body's first game script.
+TEST_F(RelayRig, TheComponentTestLooksAtTheFirstGameScript) {
+    const Json counter = {{"type", "RelayCounter"}};
+    const Json collider = {{"type", "BoxCollider"}, {"size", {1, 1, 1}}};
+    struct Case {
+        const char* what;
+        Json first;  ///< laid out before the counter and the body's collider
+        int hits;
+    };
+    const std::vector<Case> cases = {
+        {"a renderer", {{"type", "MeshRenderer"}, {"mesh", "Box"}}, 1},
+        {"a rail marker", {{"type", "RailMarker"}, {"track", "@Track:RailTrack"}}, 1},
+        {"an audio source", {{"type", "AudioSource"}}, 1},
+        {"a rect transform", {{"type", "RectTransform"}}, 1},
+        {"a text label", {{"type", "Text"}}, 1},
+        {"another game script", {{"type", "OtherScript"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place({false, false, true, "Untagged", "Untagged", 0}, {c.first, counter, collider});
+        EXPECT_EQ(Hits(), c.hits);
+        runtime().Destroy(*placed);
+        Frame();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
+#include "core/SoundManager.h"
 #include "menus/CharacterSelectionUIHandler.h"
 #include "menus/LevelSelectionUIHandler.h"
 #include "menus/SelectedCharacterTraits.h"
@@ -11,6 +12,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "screens/StoreManager.h"
 #include "tests/gameplay/LevelTestKit.h"
@@ -124,6 +126,24 @@ TEST_F(MenusTest, SettingsWriteBackAStoredVolumeUnlikeTheLaidOutSliderOnce) {
     Press("Main Menu/Settings");
     EXPECT_EQ(Matching(Traced("prefs"), {{"op", "set"}, {"key", "SoundLevel"}}).size(), 1u)
         << "once per canvas";
+}
+
+TEST_F(MenusTest, BothVolumesSurviveARestart) {
+    OpenMenu();
+    Press("Main Menu/Settings");
+    Frame();
+    Menu("Settings/Sound")->GetComponent<Slider>()->SetValue(0.3f);
+    Menu("Settings/Music")->GetComponent<Slider>()->SetValue(0.6f);
+    // The game closed and started again on the same data folder.
+    session.reset();
+    platform.reset();
+    OpenMenu();
+    Press("Main Menu/Settings");
+    Frame();
+    EXPECT_FLOAT_EQ(Menu("Settings/Sound")->GetComponent<Slider>()->value, 0.3f);
+    EXPECT_FLOAT_EQ(Menu("Settings/Music")->GetComponent<Slider>()->value, 0.6f);
+    EXPECT_FLOAT_EQ(runtime().GetService<AudioMixer>().ListenerVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(SoundManager::soundManager->GameMusicAudioSource->volume, 0.6f);
 }
 
 TEST_F(MenusTest, TheGraphicsEntriesChoosePresetsFiveThreeAndZero) {

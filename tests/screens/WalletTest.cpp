@@ -60,12 +60,21 @@ TEST_F(WalletTest, BuyingTestsThePriceAndSpendsNothing) {
     Frame();
     const std::int32_t price = wallet().ReturnCostOfProduct(1);
     ASSERT_GT(price, 0);
-    wallet().SetTotalEarnedCoins(price);
-    EXPECT_TRUE(wallet().BuyCurrentProduct(1));
-    wallet().SetTotalEarnedCoins(price - 1);
-    EXPECT_FALSE(wallet().BuyCurrentProduct(1));
-    EXPECT_EQ(StoredBalance(), price - 1);
-    EXPECT_TRUE(wallet().BuyCurrentProduct(0)) << "the first train is free";
+    struct Case {
+        std::int32_t balance;
+        std::int32_t product;
+        bool bought;
+    };
+    for (const Case c : {Case{price, 1, true}, Case{price + 7, 1, true}, Case{price - 1, 1, false},
+                         Case{0, 1, false},
+                         // The first train is free.
+                         Case{0, 0, true}, Case{25, 0, true}}) {
+        wallet().SetTotalEarnedCoins(c.balance);
+        EXPECT_EQ(wallet().BuyCurrentProduct(c.product), c.bought)
+            << c.balance << " coins for train " << c.product;
+        EXPECT_EQ(wallet().GetTotalEarnedCoins(), c.balance) << "spends nothing";
+        EXPECT_EQ(StoredBalance(), c.balance) << "spends nothing";
+    }
 }
 
 TEST(WalletCredit, StopsAtTheLargestBalanceInsteadOfWrappingRound) {
