@@ -1,24 +1,37 @@
 #include "gameplay/DrivingControls.h"
 
-#include <algorithm>
-
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/PointerReach.h"
+#include "platform/ui/UiSystem.h"
 
 namespace trainsim {
 
-namespace {
-
-bool Usable(const Ref<Slider>& slider) {
-    return slider && slider->IsInteractable();
+bool DrivingControls::Touchable(const Selectable& control) const {
+    if (!control.IsInteractable()) {
+        return false;
+    }
+    // Native dialogs and full-screen ads are drawn over every canvas.
+    if (const auto* dialogs = runtime().FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
+        return false;
+    }
+    if (auto* networks = runtime().FindService<AdNetworks>(); networks && networks->Showing()) {
+        return false;
+    }
+    const auto* ui = runtime().FindService<UiSystem>();
+    return ui != nullptr && PointerReaches(*ui, control);
 }
 
-void PressIfUsable(const Ref<Button>& button) {
-    if (button && button->IsInteractable()) {
+bool DrivingControls::Usable(const Ref<Slider>& slider) const {
+    return slider && Touchable(*slider);
+}
+
+void DrivingControls::PressIfUsable(const Ref<Button>& button) const {
+    if (button && Touchable(*button)) {
         button->Press();
     }
 }
-
-}  // namespace
 
 void DrivingControls::Update() {
     const Input& input = runtime().input();

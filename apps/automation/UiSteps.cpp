@@ -15,6 +15,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/PointerReach.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -34,53 +35,8 @@ std::string Number(double value) {
     return text;
 }
 
-std::string Point(glm::vec2 at) {
-    return "(" + Number(at.x) + ", " + Number(at.y) + ")";
-}
-
-bool IsSelfOrBelow(const GameObject* object, const GameObject& top) {
-    for (; object != nullptr; object = object->Parent()) {
-        if (object == &top) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Found Locate(const Json& name, Runner& runner) {
     return FindNamedObject(name.get<std::string>(), runner.runtime(), runner.types());
-}
-
-// Why a player's pointer at the centre of `control` would not reach it, or nothing when it would.
-std::optional<std::string> Unreachable(const UiSystem& ui, const Selectable& control) {
-    const GameObject& object = control.gameObject();
-    const Ref<RectTransform> rect = object.GetComponent<RectTransform>();
-    if (!rect) {
-        return object.Path() + " has no rect, so nothing can point at it";
-    }
-    const glm::vec2 centre = rect->WorldRect().Center();
-    const std::string at = " at its centre " + Point(centre);
-    const UiHit hit = ui.HitTest(centre);
-    if (hit.list) {
-        return object.Path() + " is covered" + at + " by the open list of " +
-               hit.list->gameObject().Path();
-    }
-    if (!hit.graphic) {
-        return object.Path() + " shows nothing that takes the pointer" + at +
-               " (it needs a graphic with raycastTarget)";
-    }
-    const GameObject& top = hit.graphic->gameObject();
-    if (!IsSelfOrBelow(&top, object)) {
-        return object.Path() + " is covered" + at + " by " + top.Path();
-    }
-    if (!hit.selectable) {
-        return object.Path() + at + " is not reached: its graphic is in a canvas below it";
-    }
-    if (hit.selectable.Get() != &control) {
-        return object.Path() + at + " is taken by " + hit.selectable->gameObject().Path() + " (" +
-               hit.selectable->TypeName() + ")";
-    }
-    return std::nullopt;
 }
 
 using Pick = Ref<Selectable> (*)(const GameObject& object);
@@ -132,7 +88,7 @@ Outcome FindControl(const Json& name, const std::string& kind, Pick pick, Runner
     if (!out->interactable) {
         return Outcome::Fail(object.Path() + " is not interactable");
     }
-    if (auto why = Unreachable(*ui, *out)) {
+    if (auto why = WhyPointerMisses(*ui, *out)) {
         return Outcome::Fail(*why);
     }
     return Outcome::Pass();

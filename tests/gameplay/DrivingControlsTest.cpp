@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/DrivingControls.h"
+#include "platform/adnetworks/AdNetworks.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/PointerReach.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/gameplay/LevelTestKit.h"
 
 namespace trainsim::game_test {
@@ -15,8 +19,33 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         Launch();
+        // The terms the game opens with are a native dialog over everything: a player answers it.
+        Dialogs& dialogs = runtime().GetService<Dialogs>();
+        while (dialogs.IsOpen()) {
+            dialogs.Press(dialogs.Current()->buttons.front().label);
+        }
+    }
+    // OK on the objective popup, and on until it has scaled away from over the panel.
+    void Drive() {
         PressOk();
-        Steps(5);
+        ASSERT_TRUE(RunUntil([&] { return Reachable(throttle()); }, 5.0));
+    }
+    bool Reachable(const Selectable& control) {
+        return PointerReaches(runtime().GetService<UiSystem>(), control);
+    }
+    // Every driving action and axis, all in one frame (the back key pauses: not that one).
+    void EveryAction() {
+        for (const std::string_view name :
+             {action::kThrottleUp, action::kBrake, action::kLights, action::kHorn}) {
+            input().QueuePress(name);
+        }
+        input().QueueAxis(axis::kThrottle, 1.0f);
+        input().QueueAxis(axis::kBrake, 1.0f);
+        Step();
+    }
+    // The throttle, the brake and the lights as they are now.
+    std::tuple<float, float, bool> Levers() {
+        return {Share(throttle()), Share(brake()), train().LightsOn()};
     }
     Input& input() { return runtime().input(); }
     Slider& throttle() { return *panel().maxSpeedSlider; }
@@ -27,6 +56,7 @@ protected:
 };
 
 TEST_F(DrivingControlsTest, ThrottlePressesStepTheLeverATenthOfItsRangeEach) {
+    Drive();
     struct Case {
         int up;
         int down;
@@ -46,6 +76,7 @@ TEST_F(DrivingControlsTest, ThrottlePressesStepTheLeverATenthOfItsRangeEach) {
 }
 
 TEST_F(DrivingControlsTest, TheBrakeIsFullyOnWhileTheActionIsHeldAndTheAxesSetTheirShare) {
+    Drive();
     input().QueuePress(action::kBrake);
     Steps(3);
     EXPECT_FLOAT_EQ(Share(brake()), 1.0f) << "held";
@@ -63,6 +94,7 @@ TEST_F(DrivingControlsTest, TheBrakeIsFullyOnWhileTheActionIsHeldAndTheAxesSetTh
 }
 
 TEST_F(DrivingControlsTest, LightsAndHornPressTheirButtonsOncePerPress) {
+    Drive();
     const bool lightsBefore = train().LightsOn();
     input().QueuePress(action::kLights);
     Steps(3);  // held: still one press
@@ -76,6 +108,7 @@ TEST_F(DrivingControlsTest, LightsAndHornPressTheirButtonsOncePerPress) {
 }
 
 TEST_F(DrivingControlsTest, AControlThatCannotBeTouchedTakesNothing) {
+    Drive();
     throttle().interactable = false;
     brake().interactable = false;
     input().QueuePress(action::kThrottleUp);
@@ -85,6 +118,50 @@ TEST_F(DrivingControlsTest, AControlThatCannotBeTouchedTakesNothing) {
     EXPECT_FLOAT_EQ(Share(throttle()), 0.0f);
     EXPECT_FLOAT_EQ(Share(brake()), 0.0f);
 }
+
+TEST_F(DrivingControlsTest, NothingIsDrivenUnderWhatCoversThePanel) {
+    const auto before = Levers();
+    EveryAction();
+    EXPECT_EQ(Levers(), before) << "under the objective popup";
+
+    Drive();
+    runtime().GetService<Dialogs>().Show({"Exit Game", "Leave?", {{"No", {}}}, {}});
+    EveryAction();
+    EXPECT_EQ(Levers(), before) << "under a native dialog";
+    runtime().GetService<Dialogs>().Press("No");
+
+    AdNetworks& networks = runtime().GetService<AdNetworks>();
+    networks.SetAutofill("AdMob", AdKind::interstitial, true);
+    Ref<AdMobInterstitial> ad = networks.admob().CreateInterstitial("unit");
+    ad->LoadAd({});
+    Steps(2);
+    ad->Show();
+    Step();
+    ASSERT_TRUE(networks.Showing().has_value());
+    EveryAction();
+    EXPECT_EQ(Levers(), before) << "under a full-screen ad";
+}
+
+// The pause, level-complete and level-failed screens each cover the panel.
+class DrivingUnderAScreen : public DrivingControlsTest,
+                            public ::testing::WithParamInterface<void (GameplayHandler::*)()> {};
+
+TEST_P(DrivingUnderAScreen, DrivesNothing) {
+    Drive();
+    (gameplay().*GetParam())();
+    ASSERT_TRUE(RunUntil([&] { return !Reachable(throttle()); }, 2.0));
+    const auto before = Levers();
+    EveryAction();
+    EXPECT_EQ(Levers(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DrivingUnderAScreen,
+    ::testing::Values(&GameplayHandler::PauseGame, &GameplayHandler::ShowLevelComplete,
+                      &GameplayHandler::ShowLevelFailed),
+    [](const auto& param) {
+        return std::string(std::array{"Pause", "LevelComplete", "LevelFailed"}[param.index]);
+    });
 
 }  // namespace
 }  // namespace trainsim::game_test

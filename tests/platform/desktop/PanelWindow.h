@@ -40,15 +40,29 @@ protected:
         OpenSmallWindow(platform, backend);
         ASSERT_FALSE(HasFatalFailure());
         Runtime& rt = platform->runtime();
+        // The panel is a canvas over the screen, its controls in a row where the tests' clicks
+        // and pictures do not look.
         GameObject& panel = rt.CreateObject("Panel");
-        throttle = &rt.CreateObject("Throttle", &panel).AddComponent<Slider>();
+        panel.AddComponent<RectTransform>();
+        panel.AddComponent<Canvas>().sortingOrder = 20;
+        int slot = 0;
+        const auto place = [&](const char* name) -> GameObject& {
+            GameObject& control = rt.CreateObject(name, &panel);
+            auto& rect = control.AddComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+            rect.anchoredPosition = {300.0f + 220.0f * static_cast<float>(slot++), 400.0f};
+            rect.sizeDelta = {200.0f, 120.0f};
+            control.AddComponent<Image>();
+            return control;
+        };
+        throttle = &place("Throttle").AddComponent<Slider>();
         throttle->maxValue = 160.0f;
-        brake = &rt.CreateObject("Brake", &panel).AddComponent<Slider>();
+        brake = &place("Brake").AddComponent<Slider>();
         auto& controls = panel.AddComponent<DrivingControls>();
         controls.throttle = *throttle;
         controls.brake = *brake;
         for (const char* name : {"Lights", "Horn"}) {
-            Button& button = rt.CreateObject(name, &panel).AddComponent<Button>();
+            Button& button = place(name).AddComponent<Button>();
             button.onClick.AddListener([this, name] { pressed.push_back(name); });
             (name == std::string("Lights") ? controls.lights : controls.horn) = button;
         }
