@@ -127,7 +127,9 @@ void ChoiceScreen::Choose(Choice choice) {
         if (choice == Choice::Home) {
             GameManager::gameManager->ChangeGameState(GameState::MainMenu);
         }
-        *Pending(choice) = true;
+        if (bool* pending = Pending(choice)) {
+            *pending = true;
+        }
     }
     StartRoutine(UnScrollNow());
 }
