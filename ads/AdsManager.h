@@ -38,7 +38,10 @@ public:
     static ListenerToken SubscribeRewardedAdShown(rewardedAdShown handler);
     static bool UnsubscribeRewardedAdShown(ListenerToken token);
     // 0: the next cross-promotion prefers an interstitial; 1: a rewarded video.
-    static inline std::int32_t CrosspromotionToggle = 0;
+    static constexpr std::int32_t kFirstCrosspromotion = 0;
+    static inline std::int32_t CrosspromotionToggle = kFirstCrosspromotion;
+    // No instance, no reward listeners, and the toggle at its start, as a fresh process starts.
+    static void ResetStatics();
 
     // ----- configured settings (assets/ads.json)
     AdPosition GeneralAdmobBannerAdPostion = AdPosition::Bottom;
@@ -192,6 +195,5 @@ std::function<void(Args...)> AdsManager::Bound(void (AdsManager::*handler)(Args.
 }
 
 void RegisterAdsTypes(TypeRegistry& types);
-void ResetAdsStatics();
 
 }  // namespace trainsim

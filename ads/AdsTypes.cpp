@@ -53,10 +53,10 @@ void RegisterAdsTypes(TypeRegistry& types) {
     types.StaticField("AdsManager.CrosspromotionToggle", &AdsManager::CrosspromotionToggle);
 }
 
-void ResetAdsStatics() {
-    AdsManager::Instance = nullptr;
-    AdsManager::OnRewardedAdShown.RemoveAllListeners();
-    AdsManager::CrosspromotionToggle = 0;
+void AdsManager::ResetStatics() {
+    Instance = {};
+    OnRewardedAdShown.RemoveAllListeners();
+    CrosspromotionToggle = kFirstCrosspromotion;
 }
 
 }  // namespace trainsim

@@ -76,11 +76,4 @@ void RegisterCoreTypes(TypeRegistry& types) {
     types.StaticField("GameConstants.isInGameplay", &GameConstants::isInGameplay);
 }
 
-void ResetCoreStatics() {
-    GameManager::gameManager = nullptr;
-    MenuHandler::menuHandler = nullptr;
-    SoundManager::soundManager = nullptr;
-    GameConstants::Reset();
-}
-
 }  // namespace trainsim

@@ -6,10 +6,10 @@
 namespace trainsim {
 
 PrefsStore& GameConstants::Prefs() {
-    if (store_ == nullptr) {
+    if (values_.store == nullptr) {
         throw MissingObjectError("the game's settings store is not bound");
     }
-    return *store_;
+    return *values_.store;
 }
 
 void GameConstants::SavePrefsData(const std::string& Prefs, std::int32_t value) {
@@ -35,18 +35,6 @@ float GameConstants::ReturnFloatPrefsData(const std::string& Prefs, float Defaul
 
 std::string GameConstants::UnlockedCharacterPrefs(std::int32_t index) {
     return "UnlockedCharacter" + std::to_string(index);
-}
-
-void GameConstants::Reset() {
-    CurrentLevel = 0;
-    TotalLevelsUnlocked = 1;
-    TotalLevelsInGame = 10;
-    FirstTimeEntryCoins = 100;
-    CurrentSelectedCharacter = 0;
-    RewardedVideoViewReward = 250;
-    PostProcessingStatus = false;
-    isInGameplay = false;
-    store_ = nullptr;
 }
 
 }  // namespace trainsim

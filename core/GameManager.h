@@ -12,6 +12,8 @@ namespace trainsim {
 class GameManager : public Behaviour {
 public:
     static inline Ref<GameManager> gameManager;
+    // No instance, as a fresh process starts.
+    static void ResetStatics() { gameManager = {}; }
 
     GameState CurrentState = GameState::Initialization_VideoSplash;
     GameState PreviousState = GameState::Initialization_VideoSplash;

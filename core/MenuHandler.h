@@ -17,6 +17,8 @@ class LevelSelectionUIHandler;
 class MenuHandler : public Behaviour {
 public:
     static inline Ref<MenuHandler> menuHandler;
+    // No instance, as a fresh process starts.
+    static void ResetStatics() { menuHandler = {}; }
 
     Ref<Template> MainMenuCanvas;
     Ref<GameObject> SpawnedMainMenu;

@@ -11,6 +11,8 @@ namespace trainsim {
 class SoundManager : public Behaviour {
 public:
     static inline Ref<SoundManager> soundManager;
+    // No instance, as a fresh process starts.
+    static void ResetStatics() { soundManager = {}; }
 
     Ref<AudioClip> ButtonSoundAudioClip;
     Ref<AudioClip> LevelCompleteClip;

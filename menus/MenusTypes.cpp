@@ -66,8 +66,4 @@ void RegisterMenusTypes(TypeRegistry& types) {
                 &CharacterSelectionUIHandler::RewardedVideoCompleteAction);
 }
 
-void ResetMenusStatics() {
-    SelectedCharacterTraits::CharacterTraits = nullptr;
-}
-
 }  // namespace trainsim

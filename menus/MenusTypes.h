@@ -6,6 +6,5 @@ namespace trainsim {
 class TypeRegistry;
 
 void RegisterMenusTypes(TypeRegistry& types);
-void ResetMenusStatics();
 
 }  // namespace trainsim

@@ -26,6 +26,8 @@ public:
     std::vector<CharacterAttributes> _CharacterAttributes;
     Ref<GameObject> SelectionCamera;  ///< shows the display; on only while train selection is
     static inline Ref<SelectedCharacterTraits> CharacterTraits;
+    // No instance, as a fresh process starts.
+    static void ResetStatics() { CharacterTraits = {}; }
 
     void Awake() override;
     // The wallet's price table is the authority for prices.

@@ -4,43 +4,29 @@
 
 #include <cstdint>
 
-#include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "screens/ScreenParts.h"
+#include "screens/CoinScreen.h"
 
 namespace trainsim {
 
-class LevelCompleteMenuUIHandler : public Behaviour {
+class LevelCompleteMenuUIHandler : public CoinScreen {
 public:
-    Ref<GameObject> DialougRef;  ///< the panel scaled in and out
     Ref<Button> NextBtn;
     Ref<Button> RestartBtn;
     Ref<Button> HomeBtn;
-    Ref<Text> CoinsEarned;
-    Ref<Text> TotalCoinEarned;
-    float ScaleSpeed = 0.3f;  ///< seconds of each scale and of the wait after it
-    std::int32_t CurrentEarnedCoins = 0;
-    bool isRestart = false;
-    bool isHome = false;
     bool isNext = false;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    // Home leaves the level at once: its train goes with the press.
+    LevelCompleteMenuUIHandler() : CoinScreen({.trainHidesOnHome = true}) {}
 
-    Routine ScrollNow();
-    Routine ShowScore();
-    Routine UnScrollNow();
-
-private:
-    void Next();
-    void Restart();
-    void Home();
-    void AttachButtons();
-
-    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
-    bool attached_ = false;
+protected:
+    std::vector<Press> Presses() const override {
+        return {{NextBtn, Choice::Next}, {RestartBtn, Choice::Restart}, {HomeBtn, Choice::Home}};
+    }
+    // The level's full reward, on every completion.
+    std::int32_t Earned() const override;
+    bool* Pending(Choice choice) override;
+    void PlayNextLevel() override;
 };
 
 }  // namespace trainsim

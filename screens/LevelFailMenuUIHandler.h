@@ -4,42 +4,31 @@
 
 #include <cstdint>
 
-#include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "screens/ScreenParts.h"
+#include "screens/CoinScreen.h"
 
 namespace trainsim {
 
-class LevelFailMenuUIHandler : public Behaviour {
+class LevelFailMenuUIHandler : public CoinScreen {
 public:
-    Ref<GameObject> DialougRef;
     Ref<Button> RestartBtn;
     Ref<Button> HomeBtn;
-    Ref<Text> CoinsEarned;
-    Ref<Text> TotalCoinEarned;
-    float ScaleSpeed = 0.3f;
-    std::int32_t CurrentEarnedCoins = 0;
-    bool isRestart = false;
-    bool isHome = false;
 
     // A quarter of the level's reward, truncated.
     static std::int32_t Consolation();
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    // Both choices leave the failed run at once: the train goes with the press; on the way
+    // home the level goes before the loading overlay comes.
+    LevelFailMenuUIHandler()
+        : CoinScreen({.trainHidesOnRestart = true,
+                      .trainHidesOnHome = true,
+                      .overlayAfterLevelOnHome = true}) {}
 
-    Routine ScrollNow();
-    Routine ShowScore();
-    Routine UnScrollNow();
-
-private:
-    void Restart();
-    void Home();
-
-    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
-    bool attached_ = false;
+protected:
+    std::vector<Press> Presses() const override {
+        return {{RestartBtn, Choice::Restart}, {HomeBtn, Choice::Home}};
+    }
+    std::int32_t Earned() const override { return Consolation(); }
 };
 
 }  // namespace trainsim

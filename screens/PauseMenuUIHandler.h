@@ -2,36 +2,25 @@
 // Home are carried out as it goes.
 #pragma once
 
-#include "platform/runtime/Behaviour.h"
 #include "platform/ui/Button.h"
-#include "screens/ScreenParts.h"
+#include "screens/ChoiceScreen.h"
 
 namespace trainsim {
 
-class PauseMenuUIHandler : public Behaviour {
+class PauseMenuUIHandler : public ChoiceScreen {
 public:
-    Ref<GameObject> DialougRef;
     Ref<Button> ResumeBtn;
     Ref<Button> RestartBtn;
     Ref<Button> HomeBtn;
-    float ScaleSpeed = 0.3f;
-    bool isRestart = false;
-    bool isHome = false;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    // No train hides at a press: it goes with the level's teardown.
+    PauseMenuUIHandler() : ChoiceScreen({}) {}
 
-    Routine ScrollNow();
-    Routine UnScrollNow();
-
-private:
-    void Resume();
-    void Restart();
-    void Home();
-
-    ChoiceLatch choice_;  ///< a choice is under way until the screen has gone
-    bool attached_ = false;
+protected:
+    std::vector<Press> Presses() const override {
+        return {
+            {ResumeBtn, Choice::Resume}, {RestartBtn, Choice::Restart}, {HomeBtn, Choice::Home}};
+    }
 };
 
 }  // namespace trainsim

@@ -60,8 +60,4 @@ void RegisterScreensTypes(TypeRegistry& types) {
         .Field("isHome", &PauseMenuUIHandler::isHome);
 }
 
-void ResetScreensStatics() {
-    StoreManager::storeManager = nullptr;
-}
-
 }  // namespace trainsim

@@ -6,6 +6,5 @@ namespace trainsim {
 class TypeRegistry;
 
 void RegisterScreensTypes(TypeRegistry& types);
-void ResetScreensStatics();
 
 }  // namespace trainsim

@@ -19,6 +19,8 @@ public:
     std::vector<std::int32_t> CostOfProduct;   ///< index = train index
     std::int32_t VideoReward = 0;
     static inline Ref<StoreManager> storeManager;
+    // No instance, as a fresh process starts.
+    static void ResetStatics() { storeManager = {}; }
 
     void Awake() override;
     void Start() override;

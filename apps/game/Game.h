@@ -15,11 +15,14 @@ class Registry;
 void RegisterGameTypes(TypeRegistry& types);
 // The scenario steps and conditions that know the game ("state").
 void RegisterGameSteps(automation::Registry& registry);
-// Clears every global instance and the process-wide data, as a new process starts.
+// Puts every owner of process-wide game data back to how a new process starts: the shared
+// values, each manager's instance, the ads manager's statics.
 void ResetGame();
 
 // While it lives, the game's static data works on `platform` (its settings store); the game
-// starts from fresh statics and leaves fresh statics behind.
+// starts from fresh statics and leaves fresh statics behind. The data is process-wide, so one
+// session lives at a time: a second one throws std::logic_error while the first lives, and may
+// start once it has ended.
 class GameSession {
 public:
     explicit GameSession(Platform& platform);

@@ -26,12 +26,12 @@ AdsTest::AdsTest()
            ("ads-" + std::to_string(::getpid()) + "-" + std::to_string(folders++))),
       adsConfig(ShippedAdsConfig()) {
     std::filesystem::remove_all(root);
-    ResetAdsStatics();
+    AdsManager::ResetStatics();
 }
 
 AdsTest::~AdsTest() {
     platform.reset();
-    ResetAdsStatics();
+    AdsManager::ResetStatics();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

@@ -36,7 +36,7 @@ TEST_F(BannerTest, TheFirstMenuShowsTheStartBannerOnlyOnceItHasLoaded) {
         {nullptr, {"load"}},
     };
     for (const Case& c : cases) {
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         SetUp();
         if (c.report != nullptr) {
             Report("AdMob", AdKind::banner, c.report);
@@ -84,7 +84,7 @@ TEST_F(BannerTest, BannersAreAskedForOfflineToo) {
 }
 
 TEST_F(BannerTest, TestModeUsesTheTestUnitAtTheConfiguredPosition) {
-    ResetAdsStatics();
+    AdsManager::ResetStatics();
     adsConfig["EnableTestMode"] = true;
     adsConfig["GeneralAdmobBannerAdPostion"] = "TopRight";
     Start();

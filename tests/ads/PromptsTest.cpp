@@ -95,7 +95,7 @@ TEST_F(PromptsTest, MoreGamesAndPrivacyFollowTheBrand) {
     EXPECT_EQ(manager->PrivacyPolicy(), adsConfig["PrivacyLinks"][0]);
 
     identifier = "com.example.trainsim";
-    ResetAdsStatics();
+    AdsManager::ResetStatics();
     SetUp();
     manager->OpenMoreApps();
     EXPECT_THAT(Urls(), IsEmpty());
@@ -115,7 +115,7 @@ TEST_F(PromptsTest, TheCrossPromotionAlternatesAndFlipsEvenWithNothingCached) {
         {false, false, {}},
     };
     for (const Case& c : cases) {
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         SetUp();
         if (c.interstitial) {
             Autofill("Chartboost", AdKind::interstitial);

@@ -142,7 +142,7 @@ TEST_F(RewardedTest, EachRewardReportRaisesTheEventOnce) {
         {"Chartboost closed", only(Slot::Chartboost), "Chartboost", "closed", {}, 0},
     };
     for (const Case& c : cases) {
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         SetUp();
         FillEverything();
         manager->rewardedAds = c.list;
@@ -211,7 +211,7 @@ TEST_F(RewardedTest, AFacebookVideoClosedBeforeItWasShownIsNoLongerLoaded) {
 }
 
 TEST_F(RewardedTest, WithoutASubscriberTheFacebookCloseStillDisposesOfItsAd) {
-    ResetAdsStatics();
+    AdsManager::ResetStatics();
     SetUp();
     AdsManager::OnRewardedAdShown.RemoveAllListeners();
     Report("Facebook", AdKind::rewarded, "loaded");
@@ -265,7 +265,7 @@ TEST_F(RewardedTest, ChartboostFallsBackToTheMainMenuLocation) {
         {nullptr, false, {"cache Main Menu", "cache Default"}},
     };
     for (const Case& c : cases) {
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         SetUp();
         if (c.cached != nullptr) {
             Report("Chartboost", AdKind::rewarded, "loaded", Json::object(), c.cached);

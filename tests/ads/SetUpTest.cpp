@@ -61,7 +61,7 @@ protected:
     // The game started again on the same settings (the store written as on quit).
     void Restart() {
         runtime().GetService<PrefsService>().store().Save();
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         ClearTrace();
         Start();
     }
@@ -136,7 +136,7 @@ TEST_F(AdsTest, TheBrandInTheIdentifierChoosesTheLinksAndTheScreenNeverSleeps) {
     };
     for (const Case& c : cases) {
         identifier = c.identifier;
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         AdsManager& ads = Start();
         EXPECT_EQ(ads.PackageName, c.identifier);
         if (c.brand < 0) {
@@ -165,7 +165,7 @@ TEST_F(AdsTest, TheShippedDeveloperPagesAreStorePagesOfThePublishers) {
 TEST_F(AdsTest, TestModeReplacesOnlyTheAdmobUnitsAndStartsVideoAdsInTestMode) {
     for (const bool testMode : {false, true}) {
         adsConfig["EnableTestMode"] = testMode;
-        ResetAdsStatics();
+        AdsManager::ResetStatics();
         AdsManager& ads = Start();
         const Json& ids = adsConfig["AndroidAdIds"];
         const SandboxAdMob& admob = networks().sandboxAdMob();
