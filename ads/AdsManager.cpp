@@ -85,7 +85,8 @@ void AdsManager::ShowConsetDialoug() {
     dialog.buttons.push_back({"Ok", [self] {
                                   if (PrefsService* store =
                                           self->runtime().FindService<PrefsService>()) {
-                                      store->store().SetInt(kConsentKey, 1);
+                                      // A refusal is logged by the store.
+                                      static_cast<void>(store->store().SetInt(kConsentKey, 1));
                                   }
                               }});
     dialog.buttons.push_back({"Terms and Conditions", [self] {
