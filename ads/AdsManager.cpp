@@ -89,12 +89,13 @@ void AdsManager::ShowConsetDialoug() {
                                       static_cast<void>(store->store().SetInt(kConsentKey, 1));
                                   }
                               }});
-    dialog.buttons.push_back({"Terms and Conditions", [self] {
-                                  if (!self->PrivacyPolicyLink.empty()) {
-                                      self->runtime().application().OpenURL(
-                                          self->PrivacyPolicyLink);
-                                  }
-                              }});
+    dialog.buttons.push_back(
+        {"Terms and Conditions", [self] {
+             if (!self->PrivacyPolicyLink.empty()) {
+                 // A refused link is logged by the application.
+                 static_cast<void>(self->runtime().application().OpenURL(self->PrivacyPolicyLink));
+             }
+         }});
     dialogs().Show(std::move(dialog));
 }
 
