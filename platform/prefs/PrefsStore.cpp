@@ -58,20 +58,29 @@ void PrefsStore::Load() {
     file_.RemoveStaleTemporaries();
     backup_.RemoveStaleTemporaries();
 
-    std::string problem;
-    if (const std::optional<std::string> text = ops_->ReadFile(FilePath())) {
-        Result<PrefMap> parsed = ParsePrefs(*text);
-        if (parsed) {
-            values_ = std::move(parsed).value();
-            return;
-        }
-        problem = parsed.error();
-    } else if (errno != ENOENT && errno != ENOTDIR) {
+    Result<std::optional<PrefMap>> saved = ReadSaved(FilePath());
+    if (saved && saved.value()) {
+        values_ = std::move(*saved.value());
+        return;
+    }
+    Recover(saved ? "" : saved.error());
+}
+
+Result<std::optional<PrefMap>> PrefsStore::ReadSaved(const std::filesystem::path& file) const {
+    const std::optional<std::string> text = ops_->ReadFile(file);
+    if (!text) {
         // ENOENT/ENOTDIR: no file, or no directory for it to be in. A directory that cannot
         // be created is reported by the first save instead.
-        problem = std::string("it could not be read: ") + std::strerror(errno);
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::optional<PrefMap>();
+        }
+        return Failure{std::string("it could not be read: ") + std::strerror(errno)};
     }
-    Recover(problem);
+    Result<PrefMap> parsed = ParsePrefs(*text);
+    if (!parsed) {
+        return Failure{parsed.error()};
+    }
+    return std::optional<PrefMap>(std::move(parsed).value());
 }
 
 void PrefsStore::Recover(const std::string& problem) {
@@ -79,24 +88,19 @@ void PrefsStore::Recover(const std::string& problem) {
     message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
     const std::string mainAside = problem.empty() ? "" : MoveAside(FilePath());
 
-    std::string backupProblem;
-    if (const std::optional<std::string> text = ops_->ReadFile(BackupPath())) {
-        Result<PrefMap> parsed = ParsePrefs(*text);
-        if (parsed) {
-            values_ = std::move(parsed).value();
-            // Written back by the next autosave, so the next start finds a good file again.
-            MarkChanged();
-            message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
-            if (!mainAside.empty()) {
-                message += ", " + mainAside;
-            }
-            LogLine(LogLevel::Warning, message);
-            return;
+    Result<std::optional<PrefMap>> backup = ReadSaved(BackupPath());
+    if (backup && backup.value()) {
+        values_ = std::move(*backup.value());
+        // Written back by the next autosave, so the next start finds a good file again.
+        MarkChanged();
+        message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
+        if (!mainAside.empty()) {
+            message += ", " + mainAside;
         }
-        backupProblem = parsed.error();
-    } else if (errno != ENOENT && errno != ENOTDIR) {
-        backupProblem = std::string("it could not be read: ") + std::strerror(errno);
+        LogLine(LogLevel::Warning, message);
+        return;
     }
+    const std::string backupProblem = backup ? "" : backup.error();
     if (problem.empty() && backupProblem.empty()) {
         return;  // neither file: a fresh install
     }

@@ -91,6 +91,8 @@ public:
 private:
     Result<void> Set(const std::string& key, PrefValue value);
     void MarkChanged();
+    // The save file's settings; none when there is no such file; or why it is unusable.
+    Result<std::optional<PrefMap>> ReadSaved(const std::filesystem::path& file) const;
     // The main file is missing (`problem` empty) or unusable: the backup, or defaults.
     void Recover(const std::string& problem);
     // Renames a damaged file out of the way; says where it went, for the log line.
