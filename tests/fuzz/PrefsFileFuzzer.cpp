@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!SameMaps(parsed.value(), again.value())) {
         Fail("what it wrote reads back different", written);
     }
-    if (trainsim::SerializePrefs(again.prefs) != written) {
+    if (trainsim::SerializePrefs(again.value()) != written) {
         Fail("writing it twice gives two files", written);
     }
     return 0;
