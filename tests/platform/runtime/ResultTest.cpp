@@ -61,15 +61,15 @@ TEST(ResultTest, EitherWayOfFailingCarriesItsMessage) {
 TEST(ResultTest, ReadingTheValueOfAFailureThrowsNamingTheMessage) {
     Result<int> level = ParseLevel("");
     const Result<int>& constLevel = level;
-    EXPECT_THAT([&] { (void)level.value(); },
+    EXPECT_THAT([&] { static_cast<void>(level.value()); },
                 ::testing::ThrowsMessage<BadResultAccess>(HasSubstr("the level is empty")));
-    EXPECT_THROW((void)constLevel.value(), BadResultAccess);
-    EXPECT_THROW((void)std::move(level).value(), BadResultAccess);
+    EXPECT_THROW(static_cast<void>(constLevel.value()), BadResultAccess);
+    EXPECT_THROW(static_cast<void>(std::move(level).value()), BadResultAccess);
 }
 
 TEST(ResultTest, ReadingTheErrorOfASuccessThrows) {
-    EXPECT_THROW((void)ParseLevel("3").error(), BadResultAccess);
-    EXPECT_THROW((void)Save(false).error(), BadResultAccess);
+    EXPECT_THROW(static_cast<void>(ParseLevel("3").error()), BadResultAccess);
+    EXPECT_THROW(static_cast<void>(Save(false).error()), BadResultAccess);
 }
 
 TEST(ResultTest, VoidResultIsSuccessOrAMessage) {
