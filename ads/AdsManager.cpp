@@ -85,15 +85,17 @@ void AdsManager::ShowConsetDialoug() {
     dialog.buttons.push_back({"Ok", [self] {
                                   if (PrefsService* store =
                                           self->runtime().FindService<PrefsService>()) {
-                                      store->store().SetInt(kConsentKey, 1);
+                                      // A refusal is logged by the store.
+                                      static_cast<void>(store->store().SetInt(kConsentKey, 1));
                                   }
                               }});
-    dialog.buttons.push_back({"Terms and Conditions", [self] {
-                                  if (!self->PrivacyPolicyLink.empty()) {
-                                      self->runtime().application().OpenURL(
-                                          self->PrivacyPolicyLink);
-                                  }
-                              }});
+    dialog.buttons.push_back(
+        {"Terms and Conditions", [self] {
+             if (!self->PrivacyPolicyLink.empty()) {
+                 // A refused link is logged by the application.
+                 static_cast<void>(self->runtime().application().OpenURL(self->PrivacyPolicyLink));
+             }
+         }});
     dialogs().Show(std::move(dialog));
 }
 

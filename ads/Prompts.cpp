@@ -18,8 +18,12 @@ void AdsManager::ShowRateDialoug() {
     NativeDialog dialog;
     dialog.title = "Rate Us";
     dialog.message = "Did you like our game? Then rate our game.";
-    dialog.buttons.push_back(
-        {"Sure", [self] { self->runtime().application().OpenURL(self->RateLink()); }});
+    dialog.buttons.push_back({"Sure", [self] {
+                                  // A refused link is logged by the application; the dialog has
+                                  // closed either way.
+                                  static_cast<void>(
+                                      self->runtime().application().OpenURL(self->RateLink()));
+                              }});
     dialog.buttons.push_back({"Not interested", {}});
     dialog.onDismiss = [self] {
         if (AdsManager* manager = self.Get()) {
@@ -42,7 +46,7 @@ void AdsManager::ShowExitMenu() {
 
 void AdsManager::OpenMoreApps() {
     if (!MoreAppsLink.empty()) {
-        runtime().application().OpenURL(MoreAppsLink);
+        static_cast<void>(runtime().application().OpenURL(MoreAppsLink));  // logs a refusal
     }
 }
 

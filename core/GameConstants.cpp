@@ -14,8 +14,9 @@ PrefsStore& GameConstants::Prefs() {
 
 void GameConstants::SavePrefsData(const std::string& Prefs, std::int32_t value) {
     PrefsStore& store = GameConstants::Prefs();
-    store.SetInt(Prefs, value);
-    store.Save();
+    // The store logs a refused value or a failed save itself, and retries the disk.
+    static_cast<void>(store.SetInt(Prefs, value));
+    static_cast<void>(store.Save());
 }
 
 std::int32_t GameConstants::ReturnIntPrefsData(const std::string& Prefs,
@@ -25,8 +26,8 @@ std::int32_t GameConstants::ReturnIntPrefsData(const std::string& Prefs,
 
 void GameConstants::SavePrefsData(const std::string& Prefs, float value) {
     PrefsStore& store = GameConstants::Prefs();
-    store.SetFloat(Prefs, value);
-    store.Save();
+    static_cast<void>(store.SetFloat(Prefs, value));
+    static_cast<void>(store.Save());
 }
 
 float GameConstants::ReturnFloatPrefsData(const std::string& Prefs, float DefaultValue) {

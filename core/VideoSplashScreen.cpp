@@ -45,14 +45,16 @@ Routine VideoSplashScreen::VideoSplash() {
             options.showControls = false;
             options.cancelOnInput = false;
             options.scaling = MovieOptions::Scaling::AspectFit;
-            if (runtime().GetService<Movies>().PlayFullScreen(file, options)) {
+            const Result<void> shown = runtime().GetService<Movies>().PlayFullScreen(file, options);
+            if (shown) {
                 return true;
             }
             if (++attempts < kMaxPlayAttempts) {
                 return false;
             }
             runtime().log().Warning("splash movie " + file + " could not be played after " +
-                                    std::to_string(kMaxPlayAttempts) + " tries; skipping it");
+                                    std::to_string(kMaxPlayAttempts) + " tries (" + shown.error() +
+                                    "); skipping it");
             return true;
         };
         co_await WaitUntil(played);

@@ -111,8 +111,9 @@ void CharacterSelectionUIHandler::UnlockCharacter(std::int32_t CharacterIndex) {
     const std::int32_t price = wallet.ReturnCostOfProduct(CharacterIndex);
     CurrencyAfterDeductions = balance - price;
     wallet.SetTotalEarnedCoins(balance - price);
-    GameConstants::Prefs().SetInt(GameConstants::UnlockedCharacterPrefs(CurrentSelectedCharacter),
-                                  1);
+    // A refusal is logged by the store; the key is ours and always storable.
+    static_cast<void>(GameConstants::Prefs().SetInt(
+        GameConstants::UnlockedCharacterPrefs(CurrentSelectedCharacter), 1));
     CostPanel().SetActive(false);
     SelectBtn->gameObject().SetActive(true);
     UnlockCharacterBtn->gameObject().SetActive(false);

@@ -30,7 +30,7 @@ std::int32_t StoreManager::GetTotalEarnedCoins() {
 
 void StoreManager::SetTotalEarnedCoins(std::int32_t temp) {
     TotalCoinsEarned = temp;
-    GameConstants::Prefs().SetInt(TotalCoinsPrefs, temp);
+    static_cast<void>(GameConstants::Prefs().SetInt(TotalCoinsPrefs, temp));  // logs a refusal
 }
 
 std::int32_t StoreManager::GetRewardOfLevel(std::int32_t temp) const {

@@ -36,7 +36,7 @@ std::string PrefsValueProblem(const Json& value) {
            JsonTypeName(value);
 }
 
-bool WritePref(PrefsStore& store, const std::string& key, const Json& value) {
+Result<void> WritePref(PrefsStore& store, const std::string& key, const Json& value) {
     if (value.is_number_float()) {
         return store.SetFloat(key, static_cast<float>(value.get<double>()));
     }

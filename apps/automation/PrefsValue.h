@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/automation/JsonText.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 class PrefsStore;
@@ -15,8 +16,8 @@ namespace trainsim::automation {
 
 // Why `value` cannot be a setting, or empty when it can.
 std::string PrefsValueProblem(const Json& value);
-// Writes `value` (already checked) under `key`; false when the store refuses it.
-bool WritePref(PrefsStore& store, const std::string& key, const Json& value);
+// Writes `value` (already checked) under `key`; fails with the store's reason for refusing it.
+Result<void> WritePref(PrefsStore& store, const std::string& key, const Json& value);
 // The value under `key` with its type (1.0 stays a float), or null when absent.
 Json ReadPref(const PrefsStore& store, const std::string& key);
 

@@ -164,12 +164,13 @@ StepHandler Prefs() {
             return Outcome::Fail("this build has no settings store");
         }
         for (const auto& [key, value] : step.at("prefs").items()) {
-            if (!WritePref(*store, key, value)) {
-                return Outcome::Fail("the settings store refused " + key + " = " + Brief(value));
+            if (Result<void> written = WritePref(*store, key, value); !written) {
+                return Outcome::Fail("the settings store refused " + key + " = " + Brief(value) +
+                                     ": " + written.error());
             }
         }
-        if (!store->Save()) {
-            return Outcome::Fail("the settings could not be saved (the log says why)");
+        if (Result<void> saved = store->Save(); !saved) {
+            return Outcome::Fail("the settings could not be saved: " + saved.error());
         }
         return Outcome::Pass();
     };

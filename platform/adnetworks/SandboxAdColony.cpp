@@ -34,8 +34,8 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
     TraceCall(kind, "load", zoneId);
     ThrowIfBroken(kind, SandboxCall::load);
     requests_.push_back({zoneId, options != nullptr ? std::optional(*options) : std::nullopt});
-    Wait(kind, zoneId, [this, kind, zoneId](bool filled, const std::string&) {
-        if (!filled) {
+    Wait(kind, zoneId, [this, kind, zoneId](const Result<void>& load) {
+        if (!load) {
             return;  // the network reports nothing the game listens to for a failed request
         }
         delivered_.push_back(std::make_unique<Ad>(zoneId, kind));
@@ -66,7 +66,7 @@ bool SandboxAdColony::OnReport(const SandboxReport& report) {
         return false;
     }
     if (report.event == "loaded" || report.event == "failed") {
-        return AnswerLatest(report.kind, report.spot, report.event == "loaded", {});
+        return AnswerLatest(report.kind, report.spot, LoadAnswer(report.event == "loaded", {}));
     }
     if (report.event == "expiring") {
         Ad* ad = LatestDelivered(report.kind, report.spot);

@@ -14,9 +14,9 @@ public:
         owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::load);
         loaded_ = false;
         owner_->Wait(AdKind::interstitial, {},
-                     [self = Ref<Interstitial>(this)](bool filled, const std::string&) {
+                     [self = Ref<Interstitial>(this)](const Result<void>& load) {
                          if (Interstitial* ad = self.Get()) {
-                             ad->loaded_ = filled && !ad->destroyed_;
+                             ad->loaded_ = load.ok() && !ad->destroyed_;
                          }
                      });
     }
@@ -48,12 +48,11 @@ public:
         owner_->TraceCall(AdKind::rewarded, "load");
         owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::load);
         owner_->rewardedUnits_.push_back(unitId);
-        owner_->Wait(AdKind::rewarded, {},
-                     [self = Ref<Rewarded>(this)](bool filled, const std::string& error) {
-                         if (Rewarded* ad = self.Get()) {
-                             ad->Answer(filled, error);
-                         }
-                     });
+        owner_->Wait(AdKind::rewarded, {}, [self = Ref<Rewarded>(this)](const Result<void>& load) {
+            if (Rewarded* ad = self.Get()) {
+                ad->Answer(load);
+            }
+        });
     }
     void Show() override {
         owner_->TraceCall(AdKind::rewarded, "show");
@@ -63,12 +62,12 @@ public:
             owner_->MarkShowing(AdKind::rewarded);
         }
     }
-    void Answer(bool filled, const std::string& error) {
-        loaded_ = filled;
-        if (filled) {
+    void Answer(const Result<void>& load) {
+        loaded_ = load.ok();
+        if (load) {
             OnAdLoaded.Invoke(*this);
         } else {
-            OnAdFailedToLoad.Invoke(*this, error);
+            OnAdFailedToLoad.Invoke(*this, load.error());
         }
     }
 
@@ -84,17 +83,16 @@ public:
     void LoadAd(const AdRequest&) override {
         owner_->TraceCall(AdKind::banner, "load");
         owner_->ThrowIfBroken(AdKind::banner, SandboxCall::load);
-        owner_->Wait(AdKind::banner, {},
-                     [self = Ref<Banner>(this)](bool filled, const std::string& error) {
-                         if (Banner* view = self.Get(); view != nullptr && !view->destroyed_) {
-                             view->loaded_ = filled;
-                             if (filled) {
-                                 view->OnAdLoaded.Invoke(*view);
-                             } else {
-                                 view->OnAdFailedToLoad.Invoke(*view, error);
-                             }
-                         }
-                     });
+        owner_->Wait(AdKind::banner, {}, [self = Ref<Banner>(this)](const Result<void>& load) {
+            if (Banner* view = self.Get(); view != nullptr && !view->destroyed_) {
+                view->loaded_ = load.ok();
+                if (load) {
+                    view->OnAdLoaded.Invoke(*view);
+                } else {
+                    view->OnAdFailedToLoad.Invoke(*view, load.error());
+                }
+            }
+        });
     }
     void Show() override {
         owner_->TraceCall(AdKind::banner, "show");
@@ -158,9 +156,10 @@ bool SandboxAdMob::BannerVisible() const {
 }
 
 bool SandboxAdMob::OnReport(const SandboxReport& report) {
-    const std::string error = report.details.value("error", settings().failure);
     if (report.event == "loaded" || report.event == "failed") {
-        return AnswerLatest(report.kind, {}, report.event == "loaded", error);
+        return AnswerLatest(report.kind, {},
+                            LoadAnswer(report.event == "loaded",
+                                       report.details.value("error", settings().failure)));
     }
     if (report.kind != AdKind::rewarded || !rewarded_) {
         return false;

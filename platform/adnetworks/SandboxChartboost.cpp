@@ -35,8 +35,8 @@ void SandboxChartboost::ShowRewardedVideo(const std::string& location) {
 void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
     TraceCall(kind, "cache", location);
     ThrowIfBroken(kind, SandboxCall::load);
-    Wait(kind, location, [this, kind, location](bool filled, const std::string&) {
-        if (filled) {
+    Wait(kind, location, [this, kind, location](const Result<void>& load) {
+        if (load) {
             CachedOf(kind).insert(location);
         }
     });
@@ -55,7 +55,7 @@ bool SandboxChartboost::OnReport(const SandboxReport& report) {
         return false;
     }
     if (report.event == "loaded" || report.event == "failed") {
-        return AnswerLatest(report.kind, report.spot, report.event == "loaded", {});
+        return AnswerLatest(report.kind, report.spot, LoadAnswer(report.event == "loaded", {}));
     }
     // Nothing in the game listens to Chartboost's other reports; the sandbox only notes them.
     return report.event == "closed" || report.event == "clicked" ||

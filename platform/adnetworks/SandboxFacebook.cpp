@@ -71,12 +71,11 @@ public:
     void LoadAd() override {
         owner_->TraceCall(Kind(), "load", placement_);
         owner_->ThrowIfBroken(Kind(), SandboxCall::load);
-        owner_->Wait(Kind(), placement_,
-                     [self = Ref<Sandboxed>(this)](bool filled, const std::string& error) {
-                         if (Sandboxed* ad = self.Get(); ad != nullptr && !ad->disposed_) {
-                             ad->Answer(filled, error);
-                         }
-                     });
+        owner_->Wait(Kind(), placement_, [self = Ref<Sandboxed>(this)](const Result<void>& load) {
+            if (Sandboxed* ad = self.Get(); ad != nullptr && !ad->disposed_) {
+                ad->Answer(load);
+            }
+        });
     }
     bool Show() override {
         owner_->TraceCall(Kind(), "show", placement_);
@@ -94,12 +93,12 @@ public:
         disposed_ = true;
     }
 
-    void Answer(bool filled, const std::string& error) {
-        loaded_ = filled;
-        if (filled) {
+    void Answer(const Result<void>& load) {
+        loaded_ = load.ok();
+        if (load) {
             EventsOf<Ad>::Loaded(*this).Invoke();
         } else {
-            EventsOf<Ad>::Failed(*this).Invoke(error);
+            EventsOf<Ad>::Failed(*this).Invoke(load.error());
         }
     }
     // A report for this ad; false when this kind of ad has no such report.
@@ -209,8 +208,9 @@ bool SandboxFacebook::OnReport(const SandboxReport& report) {
         return false;
     }
     if (report.event == "loaded" || report.event == "failed") {
-        return AnswerLatest(report.kind, report.spot, report.event == "loaded",
-                            report.details.value("error", settings().failure));
+        return AnswerLatest(report.kind, report.spot,
+                            LoadAnswer(report.event == "loaded",
+                                       report.details.value("error", settings().failure)));
     }
     return report.kind == AdKind::rewarded ? ReportTo(rewarded_, report)
                                            : ReportTo(interstitials_, report);

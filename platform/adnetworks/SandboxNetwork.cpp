@@ -68,7 +68,7 @@ void SandboxNetwork::Tick(double now) {
         }
         for (std::uint64_t id : due) {
             const bool filled = runtime_->random().Value() < settings_->fillRate;
-            Settle(static_cast<AdKind>(k), id, filled, settings_->failure);
+            Settle(static_cast<AdKind>(k), id, LoadAnswer(filled, settings_->failure));
         }
     }
 }
@@ -81,16 +81,22 @@ void SandboxNetwork::Wait(AdKind kind, std::string spot, Answer answer) {
     const std::uint64_t id = pending.id;
     pending_[Index(kind)].push_back(std::move(pending));
     if (Autofill(kind)) {
-        Later([this, kind, id] { Settle(kind, id, true, {}); });
+        Later([this, kind, id] { Settle(kind, id, {}); });
     }
 }
 
-bool SandboxNetwork::AnswerLatest(AdKind kind, std::string_view spot, bool filled,
-                                  const std::string& error) {
+Result<void> SandboxNetwork::LoadAnswer(bool filled, std::string failure) {
+    if (filled) {
+        return {};
+    }
+    return Failure{std::move(failure)};
+}
+
+bool SandboxNetwork::AnswerLatest(AdKind kind, std::string_view spot, const Result<void>& load) {
     auto& list = pending_[Index(kind)];
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (spot.empty() || it->spot == spot) {
-            Settle(kind, it->id, filled, error);
+            Settle(kind, it->id, load);
             return true;
         }
     }
@@ -99,17 +105,17 @@ bool SandboxNetwork::AnswerLatest(AdKind kind, std::string_view spot, bool fille
 
 void SandboxNetwork::AnswerAllLater(AdKind kind) {
     for (const Pending& p : pending_[Index(kind)]) {
-        Later([this, kind, id = p.id] { Settle(kind, id, true, {}); });
+        Later([this, kind, id = p.id] { Settle(kind, id, {}); });
     }
 }
 
-void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, bool filled, const std::string& error) {
+void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, const Result<void>& load) {
     auto& list = pending_[Index(kind)];
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->id == id) {
             Answer answer = std::move(it->answer);
             list.erase(it);
-            answer(filled, error);
+            answer(load);
             return;
         }
     }

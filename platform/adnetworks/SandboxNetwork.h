@@ -13,6 +13,7 @@
 
 #include "platform/adnetworks/AdTrace.h"
 #include "platform/adnetworks/SandboxSettings.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 
@@ -60,12 +61,14 @@ public:
     virtual void Collect() {}
 
 protected:
-    using Answer = std::function<void(bool filled, const std::string& error)>;
+    // A load's answer: filled, or the network's reason for not filling it.
+    using Answer = std::function<void(const Result<void>& load)>;
+    static Result<void> LoadAnswer(bool filled, std::string failure);
 
     // A load waiting for its answer, which comes from a report, autofill or the simulation.
     void Wait(AdKind kind, std::string spot, Answer answer);
     // Answers the latest waiting load of `kind` (at `spot` when given); false when none waits.
-    bool AnswerLatest(AdKind kind, std::string_view spot, bool filled, const std::string& error);
+    bool AnswerLatest(AdKind kind, std::string_view spot, const Result<void>& load);
     // The report's own meaning for this network; false when nothing waits for it.
     virtual bool OnReport(const SandboxReport& report) = 0;
     // Autofill was switched on for `kind`.
@@ -92,7 +95,7 @@ private:
     };
     static std::size_t Index(AdKind kind) { return static_cast<std::size_t>(kind); }
     void AnswerAllLater(AdKind kind);
-    void Settle(AdKind kind, std::uint64_t id, bool filled, const std::string& error);
+    void Settle(AdKind kind, std::uint64_t id, const Result<void>& load);
 
     Runtime* runtime_;  ///< owns the service that owns this network
     std::string name_;

@@ -15,12 +15,11 @@ void SandboxVideoAds::Initialize(const std::string& gameId, bool testMode) {
     testMode_ = testMode;
     // The network fills its placements by itself; the simulation answers after its latency.
     for (const auto& [placement, kind] : allSettings().videoAdsPlacements) {
-        Wait(kind, placement,
-             [this, kind = kind, name = placement](bool filled, const std::string&) {
-                 if (filled) {
-                     MakeReady(kind, name);
-                 }
-             });
+        Wait(kind, placement, [this, kind = kind, name = placement](const Result<void>& load) {
+            if (load) {
+                MakeReady(kind, name);
+            }
+        });
     }
 }
 
@@ -48,12 +47,11 @@ void SandboxVideoAds::Show(const PlacementContent& content,
         MarkShowing(kind);
     }
     // The next ad of the placement comes by itself, as the network refills.
-    Wait(kind, content.placement,
-         [this, kind, name = content.placement](bool filled, const std::string&) {
-             if (filled) {
-                 MakeReady(kind, name);
-             }
-         });
+    Wait(kind, content.placement, [this, kind, name = content.placement](const Result<void>& load) {
+        if (load) {
+            MakeReady(kind, name);
+        }
+    });
 }
 
 void SandboxVideoAds::SetNonAdContent(const std::string& placement) {
@@ -82,7 +80,7 @@ bool SandboxVideoAds::OnReport(const SandboxReport& report) {
         bool any = false;
         for (const auto& [placement, served] : allSettings().videoAdsPlacements) {
             if (served == report.kind && (report.spot.empty() || report.spot == placement)) {
-                AnswerLatest(report.kind, placement, true, {});
+                AnswerLatest(report.kind, placement, {});
                 MakeReady(report.kind, placement);
                 any = true;
             }

@@ -199,12 +199,11 @@ void ClipReader::Sequence(const Json& json, const std::string& path,
     if (!text.is_string()) {
         Fail(sequencePath, "expected a string of notes, got " + JsonTypeName(text));
     }
-    std::vector<SequenceStep> steps;
-    try {
-        steps = ParseSequence(text.get<std::string>());
-    } catch (const FieldError& e) {
-        Fail(sequencePath, e.what());
+    Result<std::vector<SequenceStep>> parsed = ParseSequence(text.get<std::string>());
+    if (!parsed) {
+        Fail(sequencePath, parsed.error());
     }
+    const std::vector<SequenceStep> steps = std::move(parsed).value();
     if (steps.empty()) {
         Fail(sequencePath, "a sequence with no steps");
     }

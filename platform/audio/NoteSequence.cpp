@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/audio/Pitch.h"
-#include "platform/runtime/DataError.h"
 
 namespace trainsim {
 
@@ -42,7 +41,7 @@ std::optional<double> PositiveNumber(std::string_view text) {
 
 }  // namespace
 
-std::vector<SequenceStep> ParseSequence(std::string_view text) {
+Result<std::vector<SequenceStep>> ParseSequence(std::string_view text) {
     std::vector<SequenceStep> steps;
     int index = 0;
     for (std::string_view token : Tokens(text)) {
@@ -51,8 +50,8 @@ std::vector<SequenceStep> ParseSequence(std::string_view text) {
         }
         ++index;
         const auto fail = [&](const std::string& reason) {
-            throw FieldError("token " + std::to_string(index) + " \"" + std::string(token) +
-                             "\": " + reason);
+            return Failure{"token " + std::to_string(index) + " \"" + std::string(token) +
+                           "\": " + reason};
         };
         SequenceStep step;
         step.token = std::string(token);
@@ -62,7 +61,7 @@ std::vector<SequenceStep> ParseSequence(std::string_view text) {
             body = token.substr(0, colon);
             const std::optional<double> count = PositiveNumber(token.substr(colon + 1));
             if (!count) {
-                fail("the length after ':' is a number of steps above 0");
+                return fail("the length after ':' is a number of steps above 0");
             }
             step.steps = *count;
         }
@@ -78,8 +77,9 @@ std::vector<SequenceStep> ParseSequence(std::string_view text) {
                 const std::string_view name = body.substr(at, plus - at);
                 const std::optional<double> frequency = NoteFrequency(name);
                 if (!frequency) {
-                    fail("\"" + std::string(name) +
-                         "\" is not a note (a name like C5 or F#4, '.' for a rest, 'x' for a hit)");
+                    return fail(
+                        "\"" + std::string(name) +
+                        "\" is not a note (a name like C5 or F#4, '.' for a rest, 'x' for a hit)");
                 }
                 step.frequencies.push_back(*frequency);
                 if (plus == std::string_view::npos) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim {
 
 struct SequenceStep {
@@ -20,7 +22,7 @@ struct SequenceStep {
     int index = 0;      ///< 1-based position among the tokens, for messages
 };
 
-// Throws FieldError naming the token that does not read.
-std::vector<SequenceStep> ParseSequence(std::string_view text);
+// The steps, or a failure naming the first token that does not read.
+Result<std::vector<SequenceStep>> ParseSequence(std::string_view text);
 
 }  // namespace trainsim

@@ -22,27 +22,34 @@ void Movies::SetPlayer(std::unique_ptr<MoviePlayer> player) {
     player_ = std::move(player);
 }
 
-bool Movies::PlayFullScreen(const std::string& file, const MovieOptions& options) {
-    const bool played = Show(file, options);
-    runtime_->trace().Emit("movie", {{"file", file}, {"played", played}});
+Result<void> Movies::PlayFullScreen(const std::string& file, const MovieOptions& options) {
+    Result<void> played = Show(file, options);
+    runtime_->trace().Emit("movie", {{"file", file}, {"played", played.ok()}});
     return played;
 }
 
-bool Movies::Show(const std::string& file, const MovieOptions& options) {
+Result<void> Movies::Show(const std::string& file, const MovieOptions& options) {
     if (!PlainFileName(file)) {
-        runtime_->log().Warning("movie \"" + file + "\" refused: a movie is a plain file name in " +
-                                directory_.string());
-        return false;
+        std::string refusal = "movie \"" + file + "\" refused: a movie is a plain file name in " +
+                              directory_.string();
+        runtime_->log().Warning(refusal);
+        return Failure{std::move(refusal)};
     }
     if (!player_) {
-        runtime_->log().Warning("movie \"" + file + "\" not shown: there is no screen to show it");
-        return false;
+        std::string refusal = "movie \"" + file + "\" not shown: there is no screen to show it";
+        runtime_->log().Warning(refusal);
+        return Failure{std::move(refusal)};
     }
     try {
-        return player_->Play(directory_ / file, options);
+        if (player_->Play(directory_ / file, options)) {
+            return {};
+        }
+        // Not logged: a caller that retries (the splash) says so once it gives up.
+        return Failure{"movie \"" + file + "\" could not be shown from " + directory_.string()};
     } catch (const std::exception& e) {
-        runtime_->log().Error("movie \"" + file + "\" failed: " + e.what());
-        return false;
+        std::string failure = "movie \"" + file + "\" failed: " + e.what();
+        runtime_->log().Error(failure);
+        return Failure{std::move(failure)};
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/movie/MovieOptions.h"
 #include "platform/movie/MoviePlayer.h"
+#include "platform/runtime/Result.h"
 #include "platform/runtime/Service.h"
 
 namespace trainsim {
@@ -20,16 +21,17 @@ public:
     // Shows nothing until the backend installs its player.
     Movies(Runtime& runtime, std::filesystem::path assetsDir);
 
-    // Plays <assetsDir>/movies/<file>; true when it was shown. The name must be a plain file
-    // name: one with a path separator, or "." or "..", is refused with a warning.
-    bool PlayFullScreen(const std::string& file, const MovieOptions& options = {});
+    // Plays <assetsDir>/movies/<file>; succeeds when it was shown, and otherwise says why. The
+    // name must be a plain file name: one with a path separator, or "." or "..", is refused
+    // with a warning, and a player that throws is logged as an error.
+    Result<void> PlayFullScreen(const std::string& file, const MovieOptions& options = {});
 
     // Null takes the player away: movies are refused, with a warning, until another comes.
     void SetPlayer(std::unique_ptr<MoviePlayer> player);
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
-    bool Show(const std::string& file, const MovieOptions& options);
+    Result<void> Show(const std::string& file, const MovieOptions& options);
 
     Runtime* runtime_;  ///< owns this service and outlives it
     std::filesystem::path directory_;

@@ -14,8 +14,8 @@ namespace {
 // more names are plenty before calling the directory broken.
 constexpr int kMaxNameAttempts = 16;
 
-std::string Describe(const char* step, const std::filesystem::path& path, int error) {
-    return std::string(step) + " '" + path.string() + "' failed: " + std::strerror(error);
+Failure Describe(const char* step, const std::filesystem::path& path, int error) {
+    return {std::string(step) + " '" + path.string() + "' failed: " + std::strerror(error)};
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::string AtomicFile::TemporaryPrefix() const {
     return target_.filename().string() + ".tmp-";
 }
 
-std::optional<std::string> AtomicFile::Replace(std::string_view contents) {
+Result<void> AtomicFile::Replace(std::string_view contents) {
     const std::filesystem::path directory = target_.parent_path();
     if (!directory.empty() && !ops_->Exists(directory) && !ops_->CreateDirectories(directory)) {
         return Describe("creating directory", directory, errno);
@@ -70,11 +70,11 @@ std::optional<std::string> AtomicFile::Replace(std::string_view contents) {
     if (!ops_->SyncDirectory(directory.empty() ? std::filesystem::path(".") : directory)) {
         return Describe("fsync of directory", directory, errno);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> AtomicFile::Abandon(int fd, const std::filesystem::path& temp,
-                                               const char* step, int error) {
+Failure AtomicFile::Abandon(int fd, const std::filesystem::path& temp, const char* step,
+                            int error) {
     // The first error is the one worth reporting; close and unlink are best effort, and a
     // leftover temp file is swept up by the next RemoveStaleTemporaries().
     ops_->Close(fd);

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/prefs/FileOps.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 
@@ -18,10 +18,10 @@ public:
 
     // Writes `contents` to a fresh temporary file next to the target, fsyncs and closes it,
     // renames it over the target and fsyncs the directory. Creates the directory if missing.
-    // Returns nullopt on success, otherwise what went wrong. On failure the temporary file is
+    // A failure says which step went wrong and what the disk said. On failure the temporary file is
     // gone and the target still holds its old contents, except when only the final directory
     // fsync failed: the rename has then already happened and cannot be undone safely.
-    std::optional<std::string> Replace(std::string_view contents);
+    Result<void> Replace(std::string_view contents);
 
     // Deletes temporary files a killed earlier run left behind. Only safe while no other
     // process is saving into the same directory (one game instance per data directory).
@@ -30,8 +30,7 @@ public:
     const std::filesystem::path& target() const { return target_; }
 
 private:
-    std::optional<std::string> Abandon(int fd, const std::filesystem::path& temp, const char* step,
-                                       int error);
+    Failure Abandon(int fd, const std::filesystem::path& temp, const char* step, int error);
     std::string TemporaryPrefix() const;
 
     std::shared_ptr<FileOps> ops_;

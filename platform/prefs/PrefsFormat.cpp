@@ -16,17 +16,17 @@ constexpr const char* kStringTag = "string";
 
 using Json = nlohmann::json;
 
-// Reads one {"<type>": value} entry into `out`; returns why it is not one, or "".
-std::string ParseEntry(const Json& entry, PrefValue& out) {
+// Reads one {"<type>": value} entry, or says why it is not one.
+Result<PrefValue> ParseEntry(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) {
-        return "is not an object with exactly one typed value";
+        return Failure{"is not an object with exactly one typed value"};
     }
     const auto only = entry.begin();
     const std::string& tag = only.key();
     const Json& value = only.value();
     if (tag == kIntTag) {
         if (!value.is_number_integer()) {
-            return "int value is not an integer";
+            return Failure{"int value is not an integer"};
         }
         // Compare in the wider type first: unsigned values beyond int64 must not wrap.
         constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
@@ -34,31 +34,28 @@ std::string ParseEntry(const Json& entry, PrefValue& out) {
         if (value.is_number_unsigned()
                 ? value.get<std::uint64_t>() > std::uint64_t{kMax}
                 : (value.get<std::int64_t>() < kMin || value.get<std::int64_t>() > kMax)) {
-            return "int value is outside the 32-bit range";
+            return Failure{"int value is outside the 32-bit range"};
         }
-        out = static_cast<std::int32_t>(value.get<std::int64_t>());
-        return "";
+        return static_cast<std::int32_t>(value.get<std::int64_t>());
     }
     if (tag == kFloatTag) {
         if (!value.is_number()) {
-            return "float value is not a number";
+            return Failure{"float value is not a number"};
         }
         const double number = value.get<double>();
         if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-            return "float value is outside the float range";
+            return Failure{"float value is outside the float range"};
         }
         // Our own files hold the exact double of a float, so this cast is exact for them.
-        out = static_cast<float>(number);
-        return "";
+        return static_cast<float>(number);
     }
     if (tag == kStringTag) {
         if (!value.is_string()) {
-            return "string value is not a string";
+            return Failure{"string value is not a string"};
         }
-        out = value.get<std::string>();
-        return "";
+        return value.get<std::string>();
     }
-    return "has unknown type '" + tag + "'";
+    return Failure{"has unknown type '" + tag + "'"};
 }
 
 }  // namespace
@@ -81,50 +78,42 @@ std::string SerializePrefs(const PrefMap& prefs) {
     return document.dump(2) + "\n";
 }
 
-ParsedPrefs ParsePrefs(std::string_view text) {
-    ParsedPrefs result;
+Result<PrefMap> ParsePrefs(std::string_view text) {
     if (text.empty()) {
-        result.error = "the file is empty";
-        return result;
+        return Failure{"the file is empty"};
     }
     Json document;
     try {
         document = Json::parse(text);
     } catch (const Json::exception& error) {  // syntax, or a number beyond a double ("1e400")
-        result.error = std::string("not valid JSON: ") + error.what();
-        return result;
+        return Failure{std::string("not valid JSON: ") + error.what()};
     }
     if (!document.is_object()) {
-        result.error = "the top level is not an object";
-        return result;
+        return Failure{"the top level is not an object"};
     }
     for (const auto& [name, member] : document.items()) {
         if (name != "version" && name != "keys") {
-            result.error = "unexpected top-level member '" + name + "'";
-            return result;
+            return Failure{"unexpected top-level member '" + name + "'"};
         }
     }
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer() ||
         version->get<std::int64_t>() != kVersion) {
-        result.error = "missing or unsupported version";
-        return result;
+        return Failure{"missing or unsupported version"};
     }
     const auto keys = document.find("keys");
     if (keys == document.end() || !keys->is_object()) {
-        result.error = "missing \"keys\" object";
-        return result;
+        return Failure{"missing \"keys\" object"};
     }
+    PrefMap prefs;
     for (const auto& [key, entry] : keys->items()) {
-        PrefValue value;
-        if (std::string why = ParseEntry(entry, value); !why.empty()) {
-            result.error = "key '" + key + "' " + why;
-            result.prefs.clear();
-            return result;
+        Result<PrefValue> value = ParseEntry(entry);
+        if (!value) {
+            return Failure{"key '" + key + "' " + value.error()};
         }
-        result.prefs.emplace(key, std::move(value));
+        prefs.emplace(key, std::move(value).value());
     }
-    return result;
+    return prefs;
 }
 
 bool IsStorableText(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim {
 
 using PrefValue = std::variant<std::int32_t, float, std::string>;
@@ -18,14 +20,9 @@ using PrefMap = std::map<std::string, PrefValue>;
 // of the float, so reading them back gives the same bits.
 std::string SerializePrefs(const PrefMap& prefs);
 
-struct ParsedPrefs {
-    PrefMap prefs;
-    std::string error;  // empty when the text was a valid save file
-};
-
 // Strict: one bad entry rejects the whole file, since a file that is wrong in one place may
-// well be wrong in others we cannot see.
-ParsedPrefs ParsePrefs(std::string_view text);
+// well be wrong in others we cannot see. The failure says what was wrong first.
+Result<PrefMap> ParsePrefs(std::string_view text);
 
 // The value as it appears in the file (and in the trace).
 nlohmann::json PrefToJson(const PrefValue& value);

@@ -58,20 +58,29 @@ void PrefsStore::Load() {
     file_.RemoveStaleTemporaries();
     backup_.RemoveStaleTemporaries();
 
-    std::string problem;
-    if (const std::optional<std::string> text = ops_->ReadFile(FilePath())) {
-        ParsedPrefs parsed = ParsePrefs(*text);
-        if (parsed.error.empty()) {
-            values_ = std::move(parsed.prefs);
-            return;
-        }
-        problem = parsed.error;
-    } else if (errno != ENOENT && errno != ENOTDIR) {
+    Result<std::optional<PrefMap>> saved = ReadSaved(FilePath());
+    if (saved && saved.value()) {
+        values_ = std::move(*saved.value());
+        return;
+    }
+    Recover(saved ? "" : saved.error());
+}
+
+Result<std::optional<PrefMap>> PrefsStore::ReadSaved(const std::filesystem::path& file) const {
+    const std::optional<std::string> text = ops_->ReadFile(file);
+    if (!text) {
         // ENOENT/ENOTDIR: no file, or no directory for it to be in. A directory that cannot
         // be created is reported by the first save instead.
-        problem = std::string("it could not be read: ") + std::strerror(errno);
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::optional<PrefMap>();
+        }
+        return Failure{std::string("it could not be read: ") + std::strerror(errno)};
     }
-    Recover(problem);
+    Result<PrefMap> parsed = ParsePrefs(*text);
+    if (!parsed) {
+        return Failure{parsed.error()};
+    }
+    return std::optional<PrefMap>(std::move(parsed).value());
 }
 
 void PrefsStore::Recover(const std::string& problem) {
@@ -79,24 +88,19 @@ void PrefsStore::Recover(const std::string& problem) {
     message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
     const std::string mainAside = problem.empty() ? "" : MoveAside(FilePath());
 
-    std::string backupProblem;
-    if (const std::optional<std::string> text = ops_->ReadFile(BackupPath())) {
-        ParsedPrefs parsed = ParsePrefs(*text);
-        if (parsed.error.empty()) {
-            values_ = std::move(parsed.prefs);
-            // Written back by the next autosave, so the next start finds a good file again.
-            MarkChanged();
-            message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
-            if (!mainAside.empty()) {
-                message += ", " + mainAside;
-            }
-            LogLine(LogLevel::Warning, message);
-            return;
+    Result<std::optional<PrefMap>> backup = ReadSaved(BackupPath());
+    if (backup && backup.value()) {
+        values_ = std::move(*backup.value());
+        // Written back by the next autosave, so the next start finds a good file again.
+        MarkChanged();
+        message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
+        if (!mainAside.empty()) {
+            message += ", " + mainAside;
         }
-        backupProblem = parsed.error;
-    } else if (errno != ENOENT && errno != ENOTDIR) {
-        backupProblem = std::string("it could not be read: ") + std::strerror(errno);
+        LogLine(LogLevel::Warning, message);
+        return;
     }
+    const std::string backupProblem = backup ? "" : backup.error();
     if (problem.empty() && backupProblem.empty()) {
         return;  // neither file: a fresh install
     }
@@ -136,31 +140,27 @@ std::string PrefsStore::Timestamp() const {
     return options_.timestamp ? options_.timestamp() : UtcNow();
 }
 
-bool PrefsStore::SetInt(const std::string& key, std::int32_t value) {
+Result<void> PrefsStore::SetInt(const std::string& key, std::int32_t value) {
     return Set(key, value);
 }
 
-bool PrefsStore::SetFloat(const std::string& key, float value) {
+Result<void> PrefsStore::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        LogLine(LogLevel::Warning, "Refused to store a non-finite float for setting '" + key + "'");
-        return false;
+        return Refuse("Refused to store a non-finite float for setting '" + key + "'");
     }
     return Set(key, value);
 }
 
-bool PrefsStore::SetString(const std::string& key, const std::string& value) {
+Result<void> PrefsStore::SetString(const std::string& key, const std::string& value) {
     if (!IsStorableText(value)) {
-        LogLine(LogLevel::Warning,
-                "Refused to store setting '" + key + "': its text is not valid UTF-8");
-        return false;
+        return Refuse("Refused to store setting '" + key + "': its text is not valid UTF-8");
     }
     return Set(key, value);
 }
 
-bool PrefsStore::Set(const std::string& key, PrefValue value) {
+Result<void> PrefsStore::Set(const std::string& key, PrefValue value) {
     if (!IsStorableText(key)) {
-        LogLine(LogLevel::Warning, "Refused to store a setting whose name is not valid UTF-8");
-        return false;
+        return Refuse("Refused to store a setting whose name is not valid UTF-8");
     }
     Report("set", key, PrefToJson(value));
     auto [it, inserted] = values_.try_emplace(key, value);
@@ -168,7 +168,7 @@ bool PrefsStore::Set(const std::string& key, PrefValue value) {
         it->second = std::move(value);
         MarkChanged();
     }
-    return true;
+    return {};
 }
 
 std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -212,25 +212,25 @@ void PrefsStore::MarkChanged() {
     }
 }
 
-bool PrefsStore::Save() {
+Result<void> PrefsStore::Save() {
     if (!dirty_) {
-        return true;
+        return {};
     }
     if (options_.directory.empty()) {
         dirty_ = false;
         waitFrom_.reset();
-        return true;
+        return {};
     }
     const std::string text = SerializePrefs(values_);
-    if (const auto error = file_.Replace(text)) {
+    if (Result<void> written = file_.Replace(text); !written) {
         // One warning per run of failures: a full disk must not flood the log every second.
         if (!failing_) {
-            LogLine(LogLevel::Warning, "Could not save settings (" + *error +
+            LogLine(LogLevel::Warning, "Could not save settings (" + written.error() +
                                            "); keeping them in memory and retrying");
             failing_ = true;
         }
         waitFrom_ = now_;
-        return false;
+        return written;
     }
     if (failing_) {
         LogLine(LogLevel::Info, "Settings saved to '" + FilePath().string() + "' again");
@@ -240,15 +240,15 @@ bool PrefsStore::Save() {
     waitFrom_.reset();
     Report("save", "", nullptr);
     SaveBackup(text);
-    return true;
+    return {};
 }
 
 void PrefsStore::SaveBackup(const std::string& text) {
     // Written after the file, so a crash in between leaves the file good and the backup one
     // save behind; never the other way round.
-    if (const auto error = backup_.Replace(text)) {
+    if (Result<void> written = backup_.Replace(text); !written) {
         if (!backupFailing_) {
-            LogLine(LogLevel::Warning, "Could not write the settings backup (" + *error +
+            LogLine(LogLevel::Warning, "Could not write the settings backup (" + written.error() +
                                            "); the settings themselves are saved");
             backupFailing_ = true;
         }
@@ -268,7 +268,7 @@ void PrefsStore::Tick(double gameTime) {
         waitFrom_ = gameTime;
     }
     if (gameTime - *waitFrom_ >= options_.autoSaveDelay) {
-        Save();
+        static_cast<void>(Save());  // a failure is logged, and waits autoSaveDelay to retry
     }
 }
 
@@ -276,6 +276,11 @@ void PrefsStore::LogLine(LogLevel level, const std::string& text) const {
     if (log_) {
         log_(level, text);
     }
+}
+
+Failure PrefsStore::Refuse(std::string text) const {
+    LogLine(LogLevel::Warning, text);
+    return {std::move(text)};
 }
 
 void PrefsStore::Report(const char* op, const std::string& key, const nlohmann::json& value) const {

@@ -13,6 +13,7 @@
 #include "platform/prefs/FileOps.h"
 #include "platform/prefs/PrefsFormat.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 
@@ -50,12 +51,12 @@ public:
     // temporary files a crashed earlier save left in the directory.
     void Load();
 
-    // Setters return false, log a warning and store nothing for values the file cannot hold:
-    // a non-finite float, or a key or string that is not valid UTF-8. Setting the value a key
-    // already has is reported but does not count as an unsaved change.
-    bool SetInt(const std::string& key, std::int32_t value);
-    bool SetFloat(const std::string& key, float value);
-    bool SetString(const std::string& key, const std::string& value);
+    // Setters refuse, log a warning and store nothing for values the file cannot hold: a
+    // non-finite float, or a key or string that is not valid UTF-8; the failure says which.
+    // Setting the value a key already has is reported but does not count as an unsaved change.
+    Result<void> SetInt(const std::string& key, std::int32_t value);
+    Result<void> SetFloat(const std::string& key, float value);
+    Result<void> SetString(const std::string& key, const std::string& value);
 
     // The default when the key is absent or holds another type.
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
@@ -66,17 +67,19 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes unsaved changes now. True when the file holds everything in memory afterwards,
-    // so also true (without touching the disk) when nothing was unsaved. The backup is written
-    // after the file; its failure is logged once but does not make the save fail.
-    bool Save();
+    // Writes unsaved changes now. Succeeds when the file holds everything in memory afterwards,
+    // so also (without touching the disk) when nothing was unsaved; a failure says what the
+    // disk refused, and is logged once per run of failures. The backup is written after the
+    // file; its failure is logged once but does not make the save fail.
+    Result<void> Save();
     // Once per frame with the game time; a paused clock pauses autosave too, which is why
     // Suspend() and Quit() exist.
     void Tick(double gameTime);
     // The app may never come back from these, so they write at once, even while a failing
     // disk has autosave waiting between retries.
-    void Suspend() { Save(); }
-    void Quit() { Save(); }
+    // A failure is already logged, and autosave retries it.
+    void Suspend() { static_cast<void>(Save()); }
+    void Quit() { static_cast<void>(Save()); }
 
     bool Dirty() const { return dirty_; }
     // True while the last attempt to write failed; the settings then exist only in memory.
@@ -86,8 +89,10 @@ public:
     const std::filesystem::path& BackupPath() const { return backup_.target(); }
 
 private:
-    bool Set(const std::string& key, PrefValue value);
+    Result<void> Set(const std::string& key, PrefValue value);
     void MarkChanged();
+    // The save file's settings; none when there is no such file; or why it is unusable.
+    Result<std::optional<PrefMap>> ReadSaved(const std::filesystem::path& file) const;
     // The main file is missing (`problem` empty) or unusable: the backup, or defaults.
     void Recover(const std::string& problem);
     // Renames a damaged file out of the way; says where it went, for the log line.
@@ -95,6 +100,8 @@ private:
     void SaveBackup(const std::string& text);
     std::string Timestamp() const;
     void LogLine(LogLevel level, const std::string& text) const;
+    // Logs the refusal as a warning and hands it back.
+    Failure Refuse(std::string text) const;
     void Report(const char* op, const std::string& key, const nlohmann::json& value) const;
 
     Options options_;

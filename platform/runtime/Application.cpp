@@ -1,6 +1,7 @@
 #include "platform/runtime/Application.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Trace.h"
@@ -23,16 +24,17 @@ bool IsWebAddress(const std::string& address) {
     return false;
 }
 
-bool Application::OpenURL(const std::string& address) {
+Result<void> Application::OpenURL(const std::string& address) {
     if (!IsWebAddress(address)) {
-        log_->Warning("refused to open a link that is not a web address: " + address);
-        return false;
+        std::string refusal = "refused to open a link that is not a web address: " + address;
+        log_->Warning(refusal);
+        return Failure{std::move(refusal)};
     }
     trace_->Emit("url", {{"address", address}});
     if (urlOpener) {
         urlOpener(address);
     }
-    return true;
+    return {};
 }
 
 void Application::Quit() {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim {
 
 class Log;
@@ -25,8 +27,9 @@ public:
     int sleepTimeout = 0;         ///< seconds; kNeverSleep keeps the screen on
     bool postProcessing = false;  ///< the renderer's grading pass, as the player's setting asks
 
-    // Opens http and https addresses only; anything else is refused with a warning.
-    bool OpenURL(const std::string& address);
+    // Opens http and https addresses only; anything else is refused with a warning, which the
+    // failure repeats.
+    Result<void> OpenURL(const std::string& address);
     // Asks the app to stop after this frame.
     void Quit();
     bool quitRequested() const { return quitRequested_; }

@@ -184,46 +184,45 @@ std::vector<std::string> Assets::LoadDirectory(const std::filesystem::path& root
         const std::filesystem::path relative = std::filesystem::relative(path, root);
         std::string name = relative.generic_string();
         name = name.substr(0, name.size() - 5);  // without ".json"
-        LoadFile(path, name, errors);
+        if (Result<void> loaded = LoadFile(path, name); !loaded) {
+            errors.push_back(loaded.error());
+        }
     }
     std::vector<std::string> checked = Check();
     errors.insert(errors.end(), checked.begin(), checked.end());
     return errors;
 }
 
-void Assets::LoadFile(const std::filesystem::path& path, const std::string& name,
-                      std::vector<std::string>& errors) {
+Result<void> Assets::LoadFile(const std::filesystem::path& path, const std::string& name) {
     const std::string file = path.string();
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in) {
-        errors.push_back(file + ": cannot be read");
-        return;
+        return Failure{file + ": cannot be read"};
     }
-    AddFromText(name, text.str(), file, errors);
+    return AddFromText(name, text.str(), file);
 }
 
-void Assets::AddFromText(const std::string& name, std::string_view text, const std::string& file,
-                         std::vector<std::string>& errors) {
+Result<void> Assets::AddFromText(const std::string& name, std::string_view text,
+                                 const std::string& file) {
     Json json;
     try {
         json = Json::parse(text);
     } catch (const Json::exception& e) {
         // Not only syntax: a number beyond a double's range ("1e400") is refused as well.
-        errors.push_back(DataError::Format(file, "", std::string("not valid JSON: ") + e.what()));
-        return;
+        return Failure{DataError::Format(file, "", std::string("not valid JSON: ") + e.what())};
     }
     if (NestedDeeper(json, kMaxJsonDepth)) {
-        errors.push_back(DataError::Format(
-            file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"));
-        return;
+        return Failure{DataError::Format(
+            file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels")};
     }
     try {
         AddFromJson(name, json, file);
     } catch (const DataError& e) {
-        errors.push_back(e.what());
+        return Failure{e.what()};
     }
+    return {};
 }
 
 void Assets::AddFromJson(const std::string& name, const Json& json, const std::string& fileName) {

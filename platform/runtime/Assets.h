@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime/Asset.h"
+#include "platform/runtime/Result.h"
 #include "platform/runtime/Service.h"
 #include "platform/runtime/Template.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -42,10 +43,10 @@ public:
     std::vector<std::string> LoadDirectory(const std::filesystem::path& root);
     // Adds one asset from memory (tests, tools); `name` is "folder/name". Call Check after.
     void AddFromJson(const std::string& name, const Json& json, const std::string& file = "");
-    // One file's text, read as LoadDirectory reads each file: problems go to `errors`, named
-    // by `file`. Call Check after.
-    void AddFromText(const std::string& name, std::string_view text, const std::string& file,
-                     std::vector<std::string>& errors);
+    // One file's text, read as LoadDirectory reads each file; a failure names `file`, the JSON
+    // path and the reason, and adds nothing. Call Check after.
+    Result<void> AddFromText(const std::string& name, std::string_view text,
+                             const std::string& file);
     // Resolves and checks everything added since the last check.
     std::vector<std::string> Check();
 
@@ -86,8 +87,7 @@ private:
         Json json;
     };
 
-    void LoadFile(const std::filesystem::path& path, const std::string& name,
-                  std::vector<std::string>& errors);
+    Result<void> LoadFile(const std::filesystem::path& path, const std::string& name);
     void CheckTemplate(const Template& asset, std::vector<std::string>& errors);
     void CheckScene(const SceneAsset& asset, std::vector<std::string>& errors);
 

@@ -60,7 +60,7 @@ class ConsentTest : public AdsTest {
 protected:
     // The game started again on the same settings (the store written as on quit).
     void Restart() {
-        runtime().GetService<PrefsService>().store().Save();
+        ASSERT_TRUE(runtime().GetService<PrefsService>().store().Save());
         AdsManager::ResetStatics();
         ClearTrace();
         Start();

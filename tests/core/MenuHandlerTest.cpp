@@ -116,7 +116,7 @@ TEST_P(LevelButtons, EnableOnlyButtonsBelowTheStoredCountAndTheLevelsInGame) {
     StartInGameScene();
     const UnlockCase& c = GetParam();
     if (c.stored) {
-        platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, *c.stored);
+        ASSERT_TRUE(platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, *c.stored));
     }
     GameConstants::TotalLevelsUnlocked = c.cached;
     MenuHandler& handler = host();
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, LevelButtons,
 
 TEST_F(MenuHandlerTest, FewerButtonsThanLevelsEnablesWhatThereIs) {
     StartInGameScene();
-    platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 10);
+    ASSERT_TRUE(platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 10));
     MenuHandler& handler = host();
     Button& only = runtime().CreateObject("Level 1").AddComponent<Button>();
     only.interactable = false;

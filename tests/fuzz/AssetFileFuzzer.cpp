@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ShippedFile& file : fixture.shared) {
         assets.AddFromJson(file.name, file.json);
     }
-    std::vector<std::string> errors;  // the usual outcome; what matters is that they are words
+    // A refusal is the usual outcome; what matters is that it is words, not a crash.
     for (const char* name : {"templates/Fuzz", "scenes/Fuzz", "scenes", "textures/Fuzz",
                              "materials/Fuzz", "audio/Fuzz"}) {
-        assets.AddFromText(name, text, "fuzz.json", errors);
+        static_cast<void>(assets.AddFromText(name, text, "fuzz.json"));
     }
     static_cast<void>(assets.Check());
     return 0;

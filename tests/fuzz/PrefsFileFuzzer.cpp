@@ -33,22 +33,19 @@ bool SameMaps(const trainsim::PrefMap& a, const trainsim::PrefMap& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const trainsim::ParsedPrefs parsed = trainsim::ParsePrefs(text);
-    if (!parsed.error.empty()) {
-        if (!parsed.prefs.empty()) {
-            Fail("a refused file still gave settings", parsed.error);
-        }
+    const trainsim::Result<trainsim::PrefMap> parsed = trainsim::ParsePrefs(text);
+    if (!parsed) {
         return 0;
     }
-    const std::string written = trainsim::SerializePrefs(parsed.prefs);
-    const trainsim::ParsedPrefs again = trainsim::ParsePrefs(written);
-    if (!again.error.empty()) {
-        Fail("what it wrote does not read back", again.error + "\n" + written);
+    const std::string written = trainsim::SerializePrefs(parsed.value());
+    const trainsim::Result<trainsim::PrefMap> again = trainsim::ParsePrefs(written);
+    if (!again) {
+        Fail("what it wrote does not read back", again.error() + "\n" + written);
     }
-    if (!SameMaps(parsed.prefs, again.prefs)) {
+    if (!SameMaps(parsed.value(), again.value())) {
         Fail("what it wrote reads back different", written);
     }
-    if (trainsim::SerializePrefs(again.prefs) != written) {
+    if (trainsim::SerializePrefs(again.value()) != written) {
         Fail("writing it twice gives two files", written);
     }
     return 0;

@@ -114,7 +114,7 @@ TEST_F(MenusTest, TheBackKeyOnTheMainMenuOpensTheExitPromptEachTime) {
 }
 
 TEST_F(MenusTest, SettingsWriteBackAStoredVolumeUnlikeTheLaidOutSliderOnce) {
-    OpenMenu([this] { platform->prefs()->SetFloat(GameConstants::SoundPrefs, 0.2f); });
+    OpenMenu([this] { EXPECT_TRUE(platform->prefs()->SetFloat(GameConstants::SoundPrefs, 0.2f)); });
     ClearTrace();
     Press("Main Menu/Settings");
     Frame();
@@ -168,7 +168,8 @@ TEST_F(MenusTest, TheGraphicsEntriesChoosePresetsFiveThreeAndZero) {
 }
 
 TEST_F(MenusTest, LevelButtonsFollowTheStoredCountAndAVideoUnlocksOneMoreUpToTen) {
-    OpenMenu([this] { platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 9); });
+    OpenMenu(
+        [this] { EXPECT_TRUE(platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 9)); });
     Press("Main Menu/Play");
     Frame();
     const auto& levels = Menu("Level Selection")->GetComponent<LevelSelectionUIHandler>()->Levels;
@@ -189,7 +190,8 @@ TEST_F(MenusTest, LevelButtonsFollowTheStoredCountAndAVideoUnlocksOneMoreUpToTen
 }
 
 TEST_F(MenusTest, APressedLevelButtonStartsItsLevel) {
-    OpenMenu([this] { platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 3); });
+    OpenMenu(
+        [this] { EXPECT_TRUE(platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 3)); });
     Press("Main Menu/Play");
     Frame();
     Press("Level Selection/Levels/Level 3");

@@ -43,9 +43,9 @@ TEST_F(WalletTest, TheGrantComesOncePerInstallationAndAddsToAStoredBalance) {
          {Case{std::nullopt, 40, 140}, Case{0, 0, 100}, Case{1, 250, 250}, Case{1, 0, 0}}) {
         Start();
         if (c.marker) {
-            platform->prefs()->SetInt(GameConstants::FirstTimeEntry, *c.marker);
+            ASSERT_TRUE(platform->prefs()->SetInt(GameConstants::FirstTimeEntry, *c.marker));
         }
-        platform->prefs()->SetInt("TotalCoinsEarned", c.balance);
+        ASSERT_TRUE(platform->prefs()->SetInt("TotalCoinsEarned", c.balance));
         runtime().CreateObject("Wallet").AddComponent<StoreManager>();
         Frame();
         EXPECT_EQ(StoredBalance(), c.after);

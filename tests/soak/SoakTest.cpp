@@ -221,8 +221,8 @@ protected:
         }
         std::ostringstream text;
         text << file.rdbuf();
-        const ParsedPrefs parsed = ParsePrefs(text.str());
-        ASSERT_TRUE(parsed.error.empty()) << "the saved file does not load: " << parsed.error;
+        const Result<PrefMap> parsed = ParsePrefs(text.str());
+        ASSERT_TRUE(parsed) << "the saved file does not load: " << parsed.error();
     }
 
     void CheckInvariants(std::size_t& peakObjects) {
@@ -270,7 +270,7 @@ TEST_P(Soak, ARandomPlayerBreaksNothing) {
         }
     }
     // Whatever was saved can be read back by a later start.
-    platform->prefs()->Save();
+    ASSERT_TRUE(platform->prefs()->Save());
     PrefsStore::Options options;
     options.directory = root / "data";
     PrefsStore again(options, [](LogLevel, const std::string&) {});

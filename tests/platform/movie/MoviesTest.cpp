@@ -77,7 +77,11 @@ TEST_F(MoviesTest, TheHeadlessPlayerPlaysFilesThatAreThereAndNotEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         movies.clear();
-        EXPECT_EQ(service.PlayFullScreen(c.file, {}), c.played);
+        const Result<void> shown = service.PlayFullScreen(c.file, {});
+        EXPECT_EQ(shown.ok(), c.played);
+        if (!shown) {
+            EXPECT_NE(shown.error().find(c.file), std::string::npos) << shown.error();
+        }
         EXPECT_EQ(movies, (std::vector<nlohmann::json>{{{"file", c.file}, {"played", c.played}}}));
     }
     EXPECT_TRUE(logged.empty());
@@ -93,10 +97,12 @@ TEST_F(MoviesTest, NamesThatAreNotPlainFileNamesAreRefused) {
         SCOPED_TRACE(file);
         movies.clear();
         logged.clear();
-        EXPECT_FALSE(service.PlayFullScreen(file, {}));
+        const Result<void> shown = service.PlayFullScreen(file, {});
+        ASSERT_FALSE(shown);
         EXPECT_EQ(movies, (std::vector<nlohmann::json>{{{"file", file}, {"played", false}}}));
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find("refused"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find(shown.error()), std::string::npos) << "the log says the same";
     }
     EXPECT_TRUE(calls->empty()) << "the player never sees a refused name";
     // A name with dots inside is still a plain file name.
@@ -124,7 +130,9 @@ TEST_F(MoviesTest, TheInstalledPlayerGetsThePathAndTheOptions) {
     fake.answer = false;
     EXPECT_FALSE(service.PlayFullScreen("splash.mp4"));
     fake.fail = true;
-    EXPECT_FALSE(service.PlayFullScreen("splash.mp4"));
+    const Result<void> thrown = service.PlayFullScreen("splash.mp4");
+    ASSERT_FALSE(thrown);
+    EXPECT_NE(thrown.error().find("decoder lost"), std::string::npos) << thrown.error();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("decoder lost"), std::string::npos);
     EXPECT_EQ(movies.back(), (nlohmann::json{{"file", "splash.mp4"}, {"played", false}}));

@@ -37,7 +37,7 @@ TEST_P(PrefsAutosaveTimingTest, SavesInTheFirstFrameAfterTheDelay) {
                      [&](const std::string& op, auto&, auto&) { saves += op == "save"; });
     store.Load();
     store.Tick(c.startTime);
-    store.SetInt("Level", 4);
+    ASSERT_TRUE(store.SetInt("Level", 4));
 
     const double frame = 1.0 / c.fps;
     std::optional<double> savedAfter;
@@ -74,14 +74,14 @@ TEST_F(PrefsAutosaveTest, WaitCountsFromTheOldestUnsavedChange) {
     store->Load();
     store->Tick(0.0);
     for (int i = 0; i <= 60; ++i) {
-        store->SetFloat("Volume", static_cast<float>(i) / 100.0f);
+        ASSERT_TRUE(store->SetFloat("Volume", static_cast<float>(i) / 100.0f));
         store->Tick(i / 60.0);
     }
     EXPECT_FALSE(store->Dirty());
     EXPECT_EQ(Reload(log_)->GetFloat("Volume"), 0.6f);
 
     // The next change waits its own full delay, not what is left from the previous one.
-    store->SetInt("Level", 2);
+    ASSERT_TRUE(store->SetInt("Level", 2));
     store->Tick(1.5);
     EXPECT_TRUE(store->Dirty());
     store->Tick(1.99);
@@ -93,7 +93,7 @@ TEST_F(PrefsAutosaveTest, WaitCountsFromTheOldestUnsavedChange) {
 TEST_F(PrefsAutosaveTest, ChangeBeforeTheFirstFrameWaitsFromThatFrame) {
     auto store = MakeStore();
     store->Load();
-    store->SetInt("Level", 1);
+    ASSERT_TRUE(store->SetInt("Level", 1));
     store->Tick(500.0);
     store->Tick(500.9);
     EXPECT_TRUE(store->Dirty());
@@ -106,7 +106,7 @@ TEST_F(PrefsAutosaveTest, ClockGoingBackRestartsTheWait) {
     auto store = MakeStore();
     store->Load();
     store->Tick(50.0);
-    store->SetInt("Level", 1);
+    ASSERT_TRUE(store->SetInt("Level", 1));
     store->Tick(50.5);
     store->Tick(0.0);
     store->Tick(0.9);
@@ -125,7 +125,7 @@ TEST_F(PrefsAutosaveTest, NothingIsWrittenWhileNothingChanged) {
     EXPECT_EQ(fs_->Count(Step::Open), 0u);
     EXPECT_FALSE(std::filesystem::exists(PrefsFile()));
 
-    store->SetInt("Level", 1);
+    ASSERT_TRUE(store->SetInt("Level", 1));
     for (int i = 601; i <= 1200; ++i) {
         store->Tick(i / 60.0);
     }
@@ -147,7 +147,7 @@ TEST_P(PrefsLifecycleTest, WritesAtOnce) {
     auto store = MakeStore();
     store->Load();
     store->Tick(0.0);
-    store->SetInt("Level", 9);
+    ASSERT_TRUE(store->SetInt("Level", 9));
     store->Tick(0.1);
     (store.get()->*GetParam().call)();
     EXPECT_FALSE(store->Dirty());

@@ -22,8 +22,8 @@ protected:
     void SaveProgress() {
         auto store = MakeStore();
         store->Load();
-        store->SetInt("TotalCoinsEarned", 120);
-        store->SetInt("UnlockedLevel", 4);
+        ASSERT_TRUE(store->SetInt("TotalCoinsEarned", 120));
+        ASSERT_TRUE(store->SetInt("UnlockedLevel", 4));
         ASSERT_TRUE(store->Save());
         log_.lines.clear();
     }
@@ -42,7 +42,7 @@ TEST_F(PrefsBackupTest, EverySaveLeavesTheSameSettingsInTheBackup) {
 
     auto store = MakeStore();
     store->Load();
-    store->SetInt("TotalCoinsEarned", 150);
+    ASSERT_TRUE(store->SetInt("TotalCoinsEarned", 150));
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(ReadText(BackupFile()), ReadText(PrefsFile()));
     EXPECT_TRUE(log_.lines.empty());
@@ -133,7 +133,7 @@ TEST_F(PrefsBackupTest, AFailedSaveLeavesTheBackupAtTheLastGoodSave) {
     const std::size_t backupsBefore = fs_->Count(Step::Open, "prefs.json.bak");
     auto store = MakeStore();
     store->Load();
-    store->SetInt("TotalCoinsEarned", 500);
+    ASSERT_TRUE(store->SetInt("TotalCoinsEarned", 500));
     fs_->FailAt(Step::Rename, EIO);
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(ReadText(BackupFile()), lastGood);
@@ -164,7 +164,7 @@ TEST_P(PrefsBackupFaultTest, TheSaveStillCountsAndTheFailureIsSaidOnce) {
     auto store = MakeStore();
     store->Load();
     for (int coins = 200; coins < 205; ++coins) {
-        store->SetInt("TotalCoinsEarned", coins);
+        ASSERT_TRUE(store->SetInt("TotalCoinsEarned", coins));
         EXPECT_TRUE(store->Save());
     }
     EXPECT_FALSE(store->Dirty());
@@ -179,7 +179,7 @@ TEST_P(PrefsBackupFaultTest, TheSaveStillCountsAndTheFailureIsSaidOnce) {
     EXPECT_TRUE(reloadLog.lines.empty());
 
     fs_->Heal();
-    store->SetInt("TotalCoinsEarned", 300);
+    ASSERT_TRUE(store->SetInt("TotalCoinsEarned", 300));
     EXPECT_TRUE(store->Save());
     EXPECT_EQ(ReadText(BackupFile()), ReadText(PrefsFile()));
     EXPECT_EQ(log_.At(LogLevel::Warning).size(), 1u);

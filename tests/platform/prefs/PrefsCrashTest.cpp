@@ -105,7 +105,7 @@ std::optional<std::int32_t> NextReport(int fd) {
     PrefsStore store(RealDiskOptions(dir), nullptr);
     store.Load();
     for (std::int32_t next = store.GetInt("Counter") + 1;; ++next) {
-        store.SetInt("Counter", next);
+        ASSERT_TRUE(store.SetInt("Counter", next));
         if (!store.Save()) {
             ::_exit(2);
         }
@@ -157,10 +157,10 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
             // (Checking this also makes the kill below land at varied points of a save.)
             const auto live = disk->ReadFile(dir.path() / "prefs.json");
             ASSERT_TRUE(live) << std::strerror(errno);
-            const ParsedPrefs parsed = ParsePrefs(*live);
-            ASSERT_EQ(parsed.error, "");
-            const auto saved = parsed.prefs.find("Counter");
-            ASSERT_NE(saved, parsed.prefs.end());
+            const Result<PrefMap> parsed = ParsePrefs(*live);
+            ASSERT_TRUE(parsed) << parsed.error();
+            const auto saved = parsed.value().find("Counter");
+            ASSERT_NE(saved, parsed.value().end());
             EXPECT_GE(std::get<std::int32_t>(saved->second), lastReported);
         }
         const int status = child.Kill();
@@ -186,9 +186,9 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
         // The backup is written after the file: the same save, or the one before when the
         // kill landed in between.
         if (const auto backup = disk->ReadFile(dir.path() / "prefs.json.bak")) {
-            const ParsedPrefs parsed = ParsePrefs(*backup);
-            ASSERT_EQ(parsed.error, "");
-            const std::int32_t backedUp = std::get<std::int32_t>(parsed.prefs.at("Counter"));
+            const Result<PrefMap> parsed = ParsePrefs(*backup);
+            ASSERT_TRUE(parsed) << parsed.error();
+            const std::int32_t backedUp = std::get<std::int32_t>(parsed.value().at("Counter"));
             EXPECT_TRUE(backedUp == counter || backedUp == counter - 1)
                 << "backup holds " << backedUp << ", the file " << counter;
         }

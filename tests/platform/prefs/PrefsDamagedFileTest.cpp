@@ -52,7 +52,7 @@ TEST_P(PrefsDamagedFileTest, IsMovedAsideAndPlayStartsFromDefaults) {
     EXPECT_FALSE(store->Dirty());
 
     // The game carries on and saves a good file in its place.
-    store->SetInt("Level", 1);
+    ASSERT_TRUE(store->SetInt("Level", 1));
     ASSERT_TRUE(store->Save());
     LogRecorder reloadLog;
     EXPECT_EQ(Reload(reloadLog)->GetInt("Level"), 1);
@@ -160,7 +160,7 @@ TEST_F(PrefsLoadTest, DamagedFileThatCannotBeMovedStillStartsFromDefaults) {
     ASSERT_EQ(log_.At(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(ReadText(PrefsFile()), "garbage");
 
-    store->SetInt("Level", 2);
+    ASSERT_TRUE(store->SetInt("Level", 2));
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(Reload(log_)->GetInt("Level"), 2);
 }

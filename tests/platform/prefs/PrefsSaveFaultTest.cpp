@@ -34,14 +34,17 @@ TEST_P(PrefsSaveFaultTest, KeepsTheOldSaveAndRetriesWithAFreshFile) {
     auto store = MakeStore();
     store->Load();
     store->Tick(0.0);
-    store->SetInt("Level", 1);
-    store->SetString("Name", "a long enough name that a save takes more than one short write");
+    ASSERT_TRUE(store->SetInt("Level", 1));
+    ASSERT_TRUE(
+        store->SetString("Name", "a long enough name that a save takes more than one short write"));
     ASSERT_TRUE(store->Save());
     const std::string oldSave = ReadText(PrefsFile());
 
-    store->SetInt("Level", 2);
+    ASSERT_TRUE(store->SetInt("Level", 2));
     c.arm(*fs_);
-    EXPECT_FALSE(store->Save());
+    const Result<void> saved = store->Save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find(std::strerror(c.error)), std::string::npos) << saved.error();
 
     if (c.renameHappened) {
         LogRecorder reloadLog;
@@ -122,8 +125,8 @@ TEST_F(PrefsSaveTest, ShortAndInterruptedWritesStillWriteEverything) {
     auto store = MakeStore();
     store->Load();
     const std::string name(1000, 'x');
-    store->SetString("Name", name);
-    store->SetInt("Level", 12);
+    ASSERT_TRUE(store->SetString("Name", name));
+    ASSERT_TRUE(store->SetInt("Level", 12));
     ASSERT_TRUE(store->Save());
     EXPECT_GT(fs_->Count(Step::Write), 2u * (name.size() / 7));
     EXPECT_TRUE(log_.lines.empty());
@@ -139,7 +142,7 @@ TEST_F(PrefsSaveTest, CreatesAMissingDataDirectory) {
     PrefsStore store(options, log_.Fn());
     store.Load();
     EXPECT_TRUE(log_.lines.empty()) << "no data directory is a fresh install";
-    store.SetInt("Level", 1);
+    ASSERT_TRUE(store.SetInt("Level", 1));
     ASSERT_TRUE(store.Save());
 
     options.fileOps = nullptr;
@@ -160,8 +163,8 @@ TEST_F(PrefsSaveTest, UnwritableDirectoryPlaysOnInMemoryAndRecovers) {
     store.Load();
     store.Tick(0.0);
 
-    store.SetInt("Level", 5);
-    store.SetFloat("Volume", 0.75f);
+    ASSERT_TRUE(store.SetInt("Level", 5));
+    ASSERT_TRUE(store.SetFloat("Volume", 0.75f));
     for (int i = 1; i <= 10 * 60; ++i) {
         store.Tick(i / 60.0);
     }
@@ -194,7 +197,7 @@ TEST_F(PrefsSaveTest, EachRunOfFailuresIsReportedOnce) {
     auto store = MakeStore();
     store->Load();
     for (int round = 0; round < 2; ++round) {
-        store->SetInt("Level", round);
+        ASSERT_TRUE(store->SetInt("Level", round));
         fs_->FailAt(Step::Rename, EIO);
         EXPECT_FALSE(store->Save());
         EXPECT_FALSE(store->Save());
@@ -209,7 +212,7 @@ TEST_F(PrefsSaveTest, FailedSaveIsNotReportedAsASave) {
     int saves = 0;
     auto store = MakeStore([&](const std::string& op, auto&, auto&) { saves += op == "save"; });
     store->Load();
-    store->SetInt("Level", 1);
+    ASSERT_TRUE(store->SetInt("Level", 1));
     fs_->FailAt(Step::Sync, EIO, 1);
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(saves, 0);

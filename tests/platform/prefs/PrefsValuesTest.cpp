@@ -112,9 +112,9 @@ TEST_F(PrefsValuesTest, ReadingAnotherTypeGivesTheDefault) {
     };
     auto store = MakeStore();
     store->Load();
-    store->SetInt("Int", 3);
-    store->SetFloat("Float", 3.0f);
-    store->SetString("String", "3");
+    ASSERT_TRUE(store->SetInt("Int", 3));
+    ASSERT_TRUE(store->SetFloat("Float", 3.0f));
+    ASSERT_TRUE(store->SetString("String", "3"));
     expectMismatchesGiveDefaults(*store);
     ASSERT_TRUE(store->Save());
     expectMismatchesGiveDefaults(*Reload(log_));
@@ -123,8 +123,8 @@ TEST_F(PrefsValuesTest, ReadingAnotherTypeGivesTheDefault) {
 TEST_F(PrefsValuesTest, SettingAnotherTypeReplacesTheKey) {
     auto store = MakeStore();
     store->Load();
-    store->SetInt("Mode", 1);
-    store->SetString("Mode", "night");
+    ASSERT_TRUE(store->SetInt("Mode", 1));
+    ASSERT_TRUE(store->SetString("Mode", "night"));
     EXPECT_EQ(store->GetInt("Mode", -1), -1);
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(Reload(log_)->GetString("Mode"), "night");
@@ -133,9 +133,9 @@ TEST_F(PrefsValuesTest, SettingAnotherTypeReplacesTheKey) {
 TEST_F(PrefsValuesTest, DeletesArePersisted) {
     auto store = MakeStore();
     store->Load();
-    store->SetInt("A", 1);
-    store->SetFloat("B", 2.0f);
-    store->SetString("C", "3");
+    ASSERT_TRUE(store->SetInt("A", 1));
+    ASSERT_TRUE(store->SetFloat("B", 2.0f));
+    ASSERT_TRUE(store->SetString("C", "3"));
     ASSERT_TRUE(store->Save());
 
     store->DeleteKey("A");
@@ -172,17 +172,17 @@ TEST_F(PrefsValuesTest, DeletingWhatIsNotThereChangesNothing) {
 TEST_F(PrefsValuesTest, SettingTheSameValueIsNotAnUnsavedChange) {
     auto store = MakeStore();
     store->Load();
-    store->SetInt("I", 1);
-    store->SetFloat("F", 0.0f);
-    store->SetString("S", "x");
+    ASSERT_TRUE(store->SetInt("I", 1));
+    ASSERT_TRUE(store->SetFloat("F", 0.0f));
+    ASSERT_TRUE(store->SetString("S", "x"));
     ASSERT_TRUE(store->Save());
 
-    store->SetInt("I", 1);
-    store->SetFloat("F", 0.0f);
-    store->SetString("S", "x");
+    ASSERT_TRUE(store->SetInt("I", 1));
+    ASSERT_TRUE(store->SetFloat("F", 0.0f));
+    ASSERT_TRUE(store->SetString("S", "x"));
     EXPECT_FALSE(store->Dirty());
 
-    store->SetFloat("F", -0.0f);
+    ASSERT_TRUE(store->SetFloat("F", -0.0f));
     EXPECT_TRUE(store->Dirty());
 }
 
@@ -218,11 +218,12 @@ TEST_P(PrefsNonFiniteTest, IsRefusedAndKeepsTheOldValue) {
         ops.push_back(op);
     });
     store->Load();
-    store->SetFloat("Speed", 2.5f);
+    ASSERT_TRUE(store->SetFloat("Speed", 2.5f));
     ASSERT_TRUE(store->Save());
     ops.clear();
 
-    EXPECT_FALSE(store->SetFloat("Speed", GetParam()));
+    const Result<void> refused = store->SetFloat("Speed", GetParam());
+    ASSERT_FALSE(refused);
     EXPECT_FALSE(store->SetFloat("New", GetParam()));
     EXPECT_EQ(store->GetFloat("Speed"), 2.5f);
     EXPECT_FALSE(store->HasKey("New"));
@@ -231,6 +232,7 @@ TEST_P(PrefsNonFiniteTest, IsRefusedAndKeepsTheOldValue) {
     const auto warnings = log_.At(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("Speed"), std::string::npos);
+    EXPECT_EQ(warnings[0], refused.error()) << "the caller hears what the log says";
 }
 
 INSTANTIATE_TEST_SUITE_P(NonFinite, PrefsNonFiniteTest,
@@ -262,10 +264,10 @@ TEST_F(PrefsValuesTest, ReportsEveryOperationForTheTrace) {
     auto store = MakeStore([&](const std::string& op, const std::string& key,
                                const nlohmann::json& value) { ops.emplace_back(op, key, value); });
     store->Load();
-    store->SetInt("Level", 3);
-    store->SetInt("Level", 3);  // unchanged, but the game did call it
-    store->SetFloat("Volume", 0.5f);
-    store->SetString("Name", "Ann");
+    ASSERT_TRUE(store->SetInt("Level", 3));
+    ASSERT_TRUE(store->SetInt("Level", 3));  // unchanged, but the game did call it
+    ASSERT_TRUE(store->SetFloat("Volume", 0.5f));
+    ASSERT_TRUE(store->SetString("Name", "Ann"));
     store->DeleteKey("Level");
     store->DeleteKey("Missing");
     store->DeleteAll();
@@ -285,9 +287,9 @@ TEST_F(PrefsValuesTest, ReportsEveryOperationForTheTrace) {
 TEST_F(PrefsValuesTest, SaveFileIsReadableJsonWithATypePerKey) {
     auto store = MakeStore();
     store->Load();
-    store->SetInt("UnlockedLevel", 3);
-    store->SetFloat("SoundLevel", 3.0f);
-    store->SetString("Name", "x");
+    ASSERT_TRUE(store->SetInt("UnlockedLevel", 3));
+    ASSERT_TRUE(store->SetFloat("SoundLevel", 3.0f));
+    ASSERT_TRUE(store->SetString("Name", "x"));
     ASSERT_TRUE(store->Save());
 
     const std::string text = ReadText(PrefsFile());

@@ -45,7 +45,8 @@ TEST_P(OpenUrlTest, OpensOnlyWebAddresses) {
     const auto [address, accepted] = GetParam();
     runtime.Step(0.01);
     runtime.Step(0.01);
-    EXPECT_EQ(runtime.application().OpenURL(address), accepted);
+    const Result<void> opening = runtime.application().OpenURL(address);
+    EXPECT_EQ(opening.ok(), accepted);
     if (accepted) {
         EXPECT_THAT(opened, ElementsAre(address));
         const auto urls = Events("url");
@@ -58,6 +59,7 @@ TEST_P(OpenUrlTest, OpensOnlyWebAddresses) {
         EXPECT_THAT(opened, IsEmpty());
         EXPECT_THAT(Events("url"), IsEmpty());
         EXPECT_THAT(log.At(LogLevel::Warning), ElementsAre(HasSubstr("refused")));
+        EXPECT_THAT(log.At(LogLevel::Warning), ElementsAre(opening.error()));
         // The warning is in the trace too, as a log event.
         ASSERT_EQ(Events("log").size(), 1u);
         EXPECT_EQ(Events("log")[0].at("level"), "warning");

@@ -218,11 +218,11 @@ TEST_F(DataLoading, TextThatIsNotJsonIsRefusedWithTheFileNamed) {
         {deep, "nested deeper than"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> errors;
-        assets.AddFromText("templates/Broken", c.text, "templates/Broken.json", errors);
-        ASSERT_EQ(errors.size(), 1u) << c.text.substr(0, 80);
-        EXPECT_EQ(errors[0].rfind("templates/Broken.json: at /: ", 0), 0u) << errors[0];
-        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        const Result<void> added =
+            assets.AddFromText("templates/Broken", c.text, "templates/Broken.json");
+        ASSERT_FALSE(added) << c.text.substr(0, 80);
+        EXPECT_EQ(added.error().rfind("templates/Broken.json: at /: ", 0), 0u) << added.error();
+        EXPECT_NE(added.error().find(c.reason), std::string::npos) << added.error();
         EXPECT_FALSE(assets.Find<Template>("templates/Broken"));
     }
     EXPECT_TRUE(assets.Check().empty());
