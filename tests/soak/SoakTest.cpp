@@ -251,9 +251,9 @@ protected:
             }
             return;
         }
-        // Each level is driven by the autopilot, mostly, or by hand. The player then mostly
-        // watches the autopilot, so that the level gets a fair chance to end; driving by hand,
-        // the player moves the sliders more often and usually fails.
+        // Each level is driven by the autopilot (two in three) or by hand, the choice held to its
+        // end. The player mostly watches the autopilot, so that the level gets a fair chance to
+        // end; driving by hand, the player moves the sliders more often and usually fails.
         Autopilot& autopilot = AutopilotOf(runtime());
         const bool inLevel = PlayingALevel();
         if (inLevel && !wasInLevel) {
