@@ -11,7 +11,12 @@ public:
     static constexpr double kFixedDeltaTime = 0.02;  ///< one physics step
     static constexpr std::int64_t kFixedStepTicks = 20'000'000;
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;  ///< a longer frame is cut to this
-    static constexpr int kMaxFixedStepsPerFrame = 8;
+    // The longest frame whose physics keeps pace with the clock. A longer one gets only this
+    // frame's steps, so that a slow machine slows the train down instead of spiralling.
+    static constexpr double kLongestSteadyFrame = 0.16;
+    static constexpr int kMaxFixedStepsPerFrame = static_cast<int>(
+        (static_cast<std::int64_t>(kLongestSteadyFrame * 1e9 + 0.5) + kFixedStepTicks - 1) /
+        kFixedStepTicks);
 
     static std::int64_t ToTicks(double seconds) { return std::llround(seconds * 1e9); }
     static double ToSeconds(std::int64_t ticks) { return static_cast<double>(ticks) * 1e-9; }

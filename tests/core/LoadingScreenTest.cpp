@@ -1,5 +1,8 @@
 // The loading overlay: how long it marks the game as loading, what its closing sets, and two
 // overlays sharing one flag.
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
 #include "core/LoadingHandler.h"
@@ -36,24 +39,37 @@ protected:
     }
 };
 
-TEST_F(LoadingScreenTest, TheOverlayStaysForTheTimeTheGamesRandomDraws) {
-    for (int run = 0; run < 5; ++run) {
-        // The same draw the overlay is about to make.
-        Random replica = runtime().random();
-        const double expected =
-            replica.Range(LoadingHandler::kMinSeconds, LoadingHandler::kMaxSeconds);
-        const Ref<GameObject> overlay = Overlay();
-        EXPECT_TRUE(manager().isLoading);
-        const double up = SecondsUp(overlay);
-        // It closes in the first frame at or past the drawn time.
-        EXPECT_GE(up, expected - 1e-9);
-        EXPECT_LT(up, expected + kFrame + 1e-9);
-        EXPECT_GE(up, 2.0);
-        EXPECT_LE(up, 3.5 + kFrame);
-        EXPECT_FALSE(manager().isLoading);
-        Frame();
-        EXPECT_FALSE(overlay) << "the overlay destroys itself";
+TEST_F(LoadingScreenTest, TheOverlayStaysARandomTwoToThreeAndAHalfSecondsSetByTheSeed) {
+    // The seconds each of `count` overlays in a row stays, with the game's random source
+    // seeded with `seed`.
+    const auto stays = [this](std::uint64_t seed, int count) {
+        runtime().random().Seed(seed);
+        std::vector<double> seconds;
+        for (int run = 0; run < count; ++run) {
+            const Ref<GameObject> overlay = Overlay();
+            EXPECT_TRUE(manager().isLoading);
+            seconds.push_back(SecondsUp(overlay));
+            EXPECT_FALSE(manager().isLoading);
+            Frame();
+            EXPECT_FALSE(overlay) << "the overlay destroys itself";
+        }
+        return seconds;
+    };
+    const std::vector<double> first = stays(1, 5);
+    for (const double up : first) {
+        // Closed in the first frame at or past its time.
+        EXPECT_GE(up, LoadingHandler::kMinSeconds);
+        EXPECT_LE(up, LoadingHandler::kMaxSeconds + kFrame + 1e-9);
     }
+    const auto [shortest, longest] = std::minmax_element(first.begin(), first.end());
+    EXPECT_GT(*longest - *shortest, 2 * kFrame) << "each overlay draws its own time";
+    // Times a clock apart only by rounding are the same.
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](double x, double y) { return std::abs(x - y) < 1e-6; });
+    };
+    EXPECT_TRUE(same(stays(1, 5), first)) << "the same seed, the same times";
+    EXPECT_FALSE(same(stays(2, 5), first)) << "another seed, other times";
 }
 
 TEST_F(LoadingScreenTest, ClosingInGameplaySetsInGameplayAndElsewhereLeavesIt) {

@@ -1,7 +1,8 @@
-// The sound manager: one-shot clips given at start, the music switching, and the click
-// restarting on a second click.
+// The sound manager: one-shot clips given at start, the music switching, the click restarting
+// on a second click, and the music at the end of a level.
+#include "apps/game/Autopilot.h"
 #include "core/SoundManager.h"
-#include "tests/core/GameTestKit.h"
+#include "tests/gameplay/LevelTestKit.h"
 
 namespace trainsim::game_test {
 namespace {
@@ -40,23 +41,51 @@ TEST_F(SoundManagerTest, ASecondClickRestartsTheClick) {
     EXPECT_EQ(Plays("ButtonSound").size(), 2u);
 }
 
-TEST_F(SoundManagerTest, CompletingStopsTheMusicAndPlaysTheJingleOnce) {
-    sound().PlayGameplayMusic(0.25f);
-    sound().StopMusic();
-    sound().PlayLevelCompleteMusic();
-    EXPECT_FALSE(sound().GameMusicAudioSource->isPlaying());
-    EXPECT_TRUE(sound().LevelCompleteAudioSource->isPlaying());
-    EXPECT_EQ(Plays("LevelCompleteSound").size(), 1u);
+// A level played to its end: completing it stops the music under the jingle; failing it plays
+// the jingle over the music, which goes on.
+struct LevelEnd {
+    const char* name;
+    bool autopilot;  ///< to the finish; otherwise flat out through the station
+    const char* jingle;
+    bool musicAfter;
+};
+
+void PrintTo(const LevelEnd& end, std::ostream* os) {
+    *os << end.name;
 }
 
-TEST_F(SoundManagerTest, TheFailJinglePlaysOverTheRunningMusic) {
-    sound().PlayGameplayMusic(0.25f);
-    sound().PlayLevelFailMusic();
+class SoundAtTheEndOfALevel : public LevelTest, public ::testing::WithParamInterface<LevelEnd> {};
+
+TEST_P(SoundAtTheEndOfALevel, CompletingStopsTheMusicAndFailingLeavesIt) {
+    const LevelEnd& c = GetParam();
+    Launch();
+    PressOk();
+    SoundManager& sound = *SoundManager::soundManager;
+    ASSERT_TRUE(sound.GameMusicAudioSource->isPlaying());
+    ASSERT_EQ(sound.GameMusicAudioSource->clip, sound.GameplayMusicClip);
+    ClearTrace();
+    if (c.autopilot) {
+        AutopilotOf(runtime()).SetEnabled(true);
+    } else {
+        Drive(panel().maxSpeedSlider->maxValue, 0.0f);
+    }
+    ASSERT_TRUE(
+        RunUntil([this] { return gameplay().isLevelComplete || gameplay().isLevelFailed; }, 300.0));
     Frames(3);
-    EXPECT_TRUE(sound().GameMusicAudioSource->isPlaying());
-    EXPECT_TRUE(sound().LevelFailAudioSource->isPlaying());
-    EXPECT_EQ(sound().GameMusicAudioSource->clip, sound().GameplayMusicClip);
+    EXPECT_EQ(gameplay().isLevelComplete, c.autopilot);
+    EXPECT_EQ(sound.GameMusicAudioSource->isPlaying(), c.musicAfter);
+    EXPECT_EQ(sound.GameMusicAudioSource->clip, sound.GameplayMusicClip);
+    EXPECT_EQ(Matching(Traced("sound"), {{"source", "Music"}, {"op", "stop"}}).size(),
+              c.musicAfter ? 0u : 1u);
+    EXPECT_EQ(Matching(Traced("sound"), {{"source", c.jingle}, {"op", "play"}}).size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, SoundAtTheEndOfALevel,
+                         ::testing::Values(LevelEnd{"Completed", true, "LevelCompleteSound", false},
+                                           LevelEnd{"Failed", false, "LevelFailSound", true}),
+                         [](const ::testing::TestParamInfo<LevelEnd>& end) {
+                             return std::string(end.param.name);
+                         });
 
 TEST_F(SoundManagerTest, TheMusicCallsSetTheClipPlayFromTheStartAndTakeTheirVolume) {
     struct Case {

@@ -21,8 +21,19 @@ TEST_F(PopupTest, ThePanelGrowsOverScaleSpeedShowingHeadingAndMessage) {
     EXPECT_EQ(Popup()->MessageText->text, "You need 500 coins.");
     EXPECT_EQ(PanelScale(), 0.0f);
     const double opened = runtime().time().time();
-    ASSERT_TRUE(RunUntil([this] { return PanelScale() == 1.0f; }, 1.0));
+    // It only ever grows, never past its full size, and ends exactly there.
+    float last = PanelScale();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            EXPECT_GE(PanelScale(), last);
+            EXPECT_LE(PanelScale(), 1.0f);
+            last = PanelScale();
+            return last == 1.0f;
+        },
+        1.0));
     EXPECT_NEAR(runtime().time().time() - opened, Popup()->ScaleSpeed, kFrame + 1e-6);
+    Frames(30);
+    EXPECT_EQ(PanelScale(), 1.0f) << "and stays";
 }
 
 TEST_F(PopupTest, OkInTheMenusOnlyClosesThePopup) {
@@ -50,18 +61,47 @@ TEST_F(PopupTest, OkTwiceEndsThePopupAsOnceWould) {
     EXPECT_TRUE(level().timerScript->gameObject().activeInHierarchy());
 }
 
-TEST_F(PopupTest, ThePulseTopsOutNearOnePointTwoTwoAndRestartsWhereItWasLeft) {
+TEST_F(PopupTest, ThePulseGrowsMostOfTheWayShrinksBackToRestAndRepeats) {
+    using Pulse = SimpleButtonScaleUIHandler;
     Start();
     GameObject& button = runtime().CreateObject("Play");
-    button.AddComponent<SimpleButtonScaleUIHandler>();
-    float top = 0.0f;
-    for (int frame = 0; frame < 120; ++frame) {
+    button.AddComponent<Pulse>();
+    std::vector<float> scale;
+    for (int frame = 0; frame < 150; ++frame) {
         Frame();
-        top = std::max(top, button.transform().localScale.x);
+        scale.push_back(button.transform().localScale.x);
     }
-    EXPECT_NEAR(top, 1.0f + 0.25f * (1.0f - std::pow(0.6f, 4.0f)), 0.01f);
-    EXPECT_LT(top, SimpleButtonScaleUIHandler::kGrownScale);
+    // Each cycle rises to one top and falls back to rest: the turns alternate.
+    std::vector<std::size_t> tops;
+    std::vector<std::size_t> bottoms;
+    for (std::size_t i = 1; i + 1 < scale.size(); ++i) {
+        if (scale[i] > scale[i - 1] && scale[i] >= scale[i + 1]) {
+            tops.push_back(i);
+        } else if (scale[i] < scale[i - 1] && scale[i] <= scale[i + 1]) {
+            bottoms.push_back(i);
+        }
+    }
+    ASSERT_GE(tops.size(), 3u);
+    const double period = Pulse::kGrowWait + Pulse::kShrinkWait;
+    for (std::size_t t = 0; t < tops.size(); ++t) {
+        const float top = scale[tops[t]];
+        // The shrink takes over before the grow ends, late in an ease that slows as it goes:
+        // most of the way up, never all of it.
+        EXPECT_GT(top, Pulse::kRestScale + 0.75f * (Pulse::kGrownScale - Pulse::kRestScale));
+        EXPECT_LT(top, Pulse::kGrownScale);
+        EXPECT_NEAR(top, scale[tops[0]], 1e-3f) << "every top the same";
+        if (t > 0) {
+            EXPECT_NEAR(static_cast<double>(tops[t] - tops[t - 1]) * kFrame, period, kFrame + 1e-9);
+        }
+    }
+    for (const std::size_t bottom : bottoms) {
+        EXPECT_NEAR(scale[bottom], Pulse::kRestScale, 1e-4f) << "back to rest between tops";
+    }
+    for (const float s : scale) {
+        EXPECT_GE(s, Pulse::kRestScale - 1e-4f);
+    }
 
+    // Switched off and on again, it holds where it was and then grows afresh from there.
     Frames(3);
     button.SetActive(false);
     const float left = button.transform().localScale.x;

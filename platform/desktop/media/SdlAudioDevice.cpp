@@ -69,7 +69,16 @@ void SdlAudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     // SDL's buffer is allocated for float samples and suitably aligned for them.
     device.mixer_->Mix(reinterpret_cast<float*>(stream), frames, device.sampleRate_);
-    device.buffersMixed_.fetch_add(1, std::memory_order_relaxed);
+    {
+        const std::lock_guard lock(device.mixedMutex_);
+        device.buffersMixed_.fetch_add(1, std::memory_order_relaxed);
+    }
+    device.mixed_.notify_all();
+}
+
+bool SdlAudioDevice::WaitUntilMixed(std::uint64_t total, std::chrono::milliseconds within) const {
+    std::unique_lock lock(mixedMutex_);
+    return mixed_.wait_for(lock, within, [&] { return buffersMixed() >= total; });
 }
 
 }  // namespace trainsim::desktop

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace trainsim {
@@ -29,6 +32,9 @@ public:
     int bufferFrames() const { return bufferFrames_; }
     // How many buffers the device has asked the mixer for so far.
     std::uint64_t buffersMixed() const { return buffersMixed_.load(std::memory_order_relaxed); }
+    // Blocks until the device has asked for `total` buffers in all, woken by each one it
+    // mixes; false when `within` passes first.
+    bool WaitUntilMixed(std::uint64_t total, std::chrono::milliseconds within) const;
 
 private:
     explicit SdlAudioDevice(AudioMixer& mixer);
@@ -55,6 +61,8 @@ private:
     int sampleRate_ = 0;
     int bufferFrames_ = 0;
     std::atomic<std::uint64_t> buffersMixed_{0};
+    mutable std::mutex mixedMutex_;  ///< with mixed_, for a waiter on buffersMixed_
+    mutable std::condition_variable mixed_;
     bool attached_ = false;
     // Declared last so they go first: the device is closed before anything it reads goes.
     Subsystem subsystem_;

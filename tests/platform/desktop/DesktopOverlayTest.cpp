@@ -93,6 +93,49 @@ TEST_F(DesktopOverlays, AFullScreenAdKeepsThePlayerFromTheGameUntilItsCloseButto
     EXPECT_FLOAT_EQ(throttle->value, 16.0f);
 }
 
+TEST_F(DesktopOverlays, TheBannerIsDrawnOnItsStripWhileShownAndNowhereElse) {
+    for (const AdPosition position : {AdPosition::TopLeft, AdPosition::Bottom}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        Ref<AdMobBannerView> banner =
+            networks().admob().CreateBanner("unit", AdSize::Banner(), position);
+        banner->LoadAd({});
+        Loaded(AdKind::banner);
+        const Rect strip = BannerRect(position);
+        // Its corners, clear of the label in the middle, and points just beside it.
+        const float in = 12.0f;
+        const glm::vec2 corners[] = {{strip.x + in, strip.y + in},
+                                     {strip.x + strip.width - in, strip.y + in},
+                                     {strip.x + in, strip.y + strip.height - in},
+                                     {strip.x + strip.width - in, strip.y + strip.height - in}};
+        const glm::vec2 beside[] = {
+            {strip.x + strip.width + in, strip.Center().y},
+            {strip.Center().x,
+             position == AdPosition::Bottom ? strip.y - in : strip.y + strip.height + in}};
+        // The game beneath, as drawn at the same moment.
+        const auto backdrop = [&] { return ColourAt(beside[0]); };
+        for (const glm::vec2 p : corners) {
+            EXPECT_EQ(ColourAt(p), backdrop()) << "loaded, not shown: nothing on the strip";
+        }
+
+        banner->Show();
+        Frames(1);
+        const glm::ivec3 drawn = ColourAt(corners[0]);
+        EXPECT_NE(drawn, backdrop()) << "the strip is drawn";
+        for (const glm::vec2 p : corners) {
+            EXPECT_EQ(ColourAt(p), drawn) << "the whole strip, in one colour";
+        }
+        EXPECT_EQ(ColourAt(beside[1]), backdrop()) << "and nothing beside it";
+
+        banner->Hide();
+        Frames(1);
+        for (const glm::vec2 p : corners) {
+            EXPECT_EQ(ColourAt(p), backdrop()) << "hidden: the game shows through again";
+        }
+        banner->Destroy();
+        Frames(1);
+    }
+}
+
 TEST_F(DesktopOverlays, AnOpenDialogAnswersTheKeysTheControllerAndThePointer) {
     std::vector<std::string> answers;
     const auto open = [&](bool dismissible) {

@@ -162,6 +162,31 @@ TEST_F(FrameTest, AfterACappedFrameTheBacklogIsDropped) {
     EXPECT_EQ(steps, 1);
 }
 
+// The physics time a run of frames of `dt` gets over `seconds` of the clock.
+double PhysicsSecondsOver(double dt, double seconds) {
+    Journal journal;  // outlives the runtime, which notes into it to the end
+    Runtime runtime;
+    Recorder& body = AddRecorded(runtime, journal, "body");
+    int steps = 0;
+    body.onFixedUpdate = [&](Recorder&) { ++steps; };
+    while (runtime.time().time() < seconds) {
+        runtime.Step(dt);
+    }
+    return steps * Time::kFixedDeltaTime;
+}
+
+TEST(FrameLength, UpToTheLongestSteadyFrameThePhysicsKeepsPaceWithTheClock) {
+    for (const double dt : {1.0 / 240, 1.0 / 60, 1.0 / 30, 1.0 / 10, Time::kLongestSteadyFrame}) {
+        SCOPED_TRACE(dt);
+        EXPECT_NEAR(PhysicsSecondsOver(dt, 60.0), 60.0, Time::kFixedDeltaTime + 1e-9);
+    }
+    // Past it, each frame gets fewer steps than its length holds: the train falls behind.
+    for (const double dt : {Time::kLongestSteadyFrame + 0.02, 1.0 / 5, Time::kMaximumDeltaTime}) {
+        SCOPED_TRACE(dt);
+        EXPECT_LT(PhysicsSecondsOver(dt, 60.0), 57.0);
+    }
+}
+
 TEST_F(FrameTest, ServicesFixedStepFollowsFixedUpdateOnEveryStep) {
     runtime.AddService(std::make_unique<NotingService>(journal));
     AddRecorded(runtime, journal, "a");

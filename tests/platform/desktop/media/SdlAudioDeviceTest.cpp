@@ -19,13 +19,10 @@ protected:
     // SDL reads the driver when its audio starts; each test runs in a process of its own.
     static void UseDriver(const char* driver) { ::setenv("SDL_AUDIODRIVER", driver, 1); }
 
-    // Waits on the device's own thread, bounded: up to two seconds for `buffers` more buffers.
+    // Waits for the device's thread to mix `buffers` more, woken by the device itself; the
+    // bound only keeps a broken device from hanging the run.
     static bool WaitForBuffers(const SdlAudioDevice& device, std::uint64_t buffers) {
-        const std::uint64_t target = device.buffersMixed() + buffers;
-        for (int waited = 0; waited < 2000 && device.buffersMixed() < target; waited += 5) {
-            SDL_Delay(5);
-        }
-        return device.buffersMixed() >= target;
+        return device.WaitUntilMixed(device.buffersMixed() + buffers, std::chrono::seconds(30));
     }
 
     Runtime runtime;
