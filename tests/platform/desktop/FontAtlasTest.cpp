@@ -9,9 +9,9 @@ namespace {
 class FontAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        atlas = FontAtlas::Load(kDefaultFont, error);
-        ASSERT_TRUE(atlas) << error;
+        Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load(kDefaultFont);
+        ASSERT_TRUE(loaded) << loaded.error();
+        atlas = std::move(loaded).value();
     }
     // The horizontal extent of the laid-out glyphs.
     static std::pair<float, float> Span(const std::vector<GlyphQuad>& quads) {
