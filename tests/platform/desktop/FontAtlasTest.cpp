@@ -26,6 +26,12 @@ protected:
     std::unique_ptr<FontAtlas> atlas;
 };
 
+TEST(FontAtlasLoad, AFontThatCannotBeReadNamesTheFile) {
+    const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load("/no/such/font.ttf");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "the font /no/such/font.ttf cannot be read");
+}
+
 TEST_F(FontAtlasTest, EachAlignmentPutsTheLineWhereItSays) {
     const glm::vec2 origin{100, 50};
     const glm::vec2 extent{800, 100};
