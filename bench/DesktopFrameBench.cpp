@@ -81,11 +81,14 @@ void BM_DesktopFrame(benchmark::State& state) {
     // The last preset's window closes before the next opens.
     level.platform->UseBackend(std::make_shared<HeadlessBackend>(&runtime));
     level.backend.reset();
-    level.backend = desktop::DesktopBackend::Open(runtime, options, level.error);
-    if (!level.backend) {
+    Result<std::shared_ptr<desktop::DesktopBackend>> opened =
+        desktop::DesktopBackend::Open(runtime, options);
+    if (!opened) {
+        level.error = opened.error();
         state.SkipWithError(("no window: " + level.error).c_str());
         return;
     }
+    level.backend = std::move(opened).value();
     level.platform->UseBackend(level.backend);
     std::vector<double> frames;
     const std::clock_t c0 = std::clock();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/movie/MoviePlayer.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 
@@ -35,8 +36,8 @@ public:
     virtual void StopAudio() {}
     // A native dialog or a full-screen ad covers the game: the driving controls wait.
     virtual bool OverlayCovers() const = 0;
-    // Writes what the player sees as a PNG; false with `error` when there is nothing to take.
-    virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // Writes what the player sees as a PNG; fails when there is nothing to take.
+    virtual Result<void> Screenshot(const std::filesystem::path& file) = 0;
 };
 
 }  // namespace trainsim

@@ -33,10 +33,10 @@ void RegisterScreenshotStep(automation::Registry& registry) {
         check.String(json.at("screenshot"), where + "/screenshot", "a file name");
     };
     step.execute = [](const automation::Json& json, automation::Runner& runner) {
-        std::string error;
-        if (!runner.platform().backend().Screenshot(json.at("screenshot").get<std::string>(),
-                                                    error)) {
-            return automation::Outcome::Fail(error);
+        const Result<void> taken =
+            runner.platform().backend().Screenshot(json.at("screenshot").get<std::string>());
+        if (!taken) {
+            return automation::Outcome::Fail(taken.error());
         }
         return automation::Outcome::Pass();
     };

@@ -1,6 +1,7 @@
 #include "apps/trainsim/DesktopSession.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
@@ -20,12 +21,12 @@ std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const D
     if (args.quality) {
         runtime.application().SetQualityLevel(*args.quality);
     }
-    std::string error;
-    auto backend = desktop::DesktopBackend::Open(runtime, options, error);
+    Result<std::shared_ptr<desktop::DesktopBackend>> backend =
+        desktop::DesktopBackend::Open(runtime, options);
     if (!backend) {
-        throw std::runtime_error("the window cannot open: " + error);
+        throw std::runtime_error("the window cannot open: " + backend.error());
     }
-    return backend;
+    return std::move(backend).value();
 }
 
 }  // namespace trainsim::app

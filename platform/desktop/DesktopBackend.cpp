@@ -13,28 +13,29 @@
 
 namespace trainsim::desktop {
 
-std::shared_ptr<DesktopBackend> DesktopBackend::Open(Runtime& runtime,
-                                                     const DesktopOptions& options,
-                                                     std::string& error) {
+Result<std::shared_ptr<DesktopBackend>> DesktopBackend::Open(Runtime& runtime,
+                                                             const DesktopOptions& options) {
     std::shared_ptr<DesktopBackend> backend(new DesktopBackend());
     backend->runtime_ = &runtime;
     backend->options_ = options;
     // The renderer multisamples the scene in a target of its own, at the preset of each frame:
     // the window itself needs no samples, and the UI and the swap cost less without.
     WindowOptions window = options.window;
-    backend->window_ = Window::Open(window, error);
-    if (!backend->window_ && window.msaaSamples > 0) {
+    Result<std::unique_ptr<Window>> opened = Window::Open(window);
+    if (!opened && window.msaaSamples > 0) {
         // Some drivers offer no multisampled window: a plain one still plays.
         window.msaaSamples = 0;
-        backend->window_ = Window::Open(window, error);
+        opened = Window::Open(window);
     }
-    if (!backend->window_) {
-        return nullptr;
+    if (!opened) {
+        return Failure{opened.error()};
     }
-    backend->renderer_ = Renderer::Create(options.font, error);
-    if (!backend->renderer_) {
-        return nullptr;
+    backend->window_ = std::move(opened).value();
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::Create(options.font);
+    if (!renderer) {
+        return Failure{renderer.error()};
     }
+    backend->renderer_ = std::move(renderer).value();
     backend->controller_ = std::make_unique<ControllerInput>();
     if (auto* networks = runtime.FindService<AdNetworks>()) {
         backend->ads_.Install(*networks);
@@ -247,9 +248,9 @@ void DesktopBackend::Present() {
     if (options_.screenshotAtSeconds && !screenshotTaken_ &&
         runtime_->time().time() >= *options_.screenshotAtSeconds) {
         screenshotTaken_ = true;
-        std::string error;
-        if (!WritePng(ReadFramebuffer(size), options_.screenshotFile, error)) {
-            runtime_->log().Error("screenshot: " + error);
+        if (const Result<void> written = WritePng(ReadFramebuffer(size), options_.screenshotFile);
+            !written) {
+            runtime_->log().Error("screenshot: " + written.error());
         }
     }
     window_->Swap();
@@ -262,8 +263,8 @@ Picture DesktopBackend::Capture() {
     return ReadFramebuffer(size);
 }
 
-bool DesktopBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
-    return WritePng(Capture(), file, error);
+Result<void> DesktopBackend::Screenshot(const std::filesystem::path& file) {
+    return WritePng(Capture(), file);
 }
 
 void DesktopBackend::OpenUrl(const std::string& address) {
@@ -281,11 +282,12 @@ void DesktopBackend::StartAudio(AudioMixer& mixer) {
     if (!options_.sound || audio_) {
         return;
     }
-    std::string error;
-    audio_ = SdlAudioDevice::Open(mixer, error);
-    if (!audio_) {
-        runtime_->log().Info("no sound device: " + error);
+    Result<std::unique_ptr<SdlAudioDevice>> device = SdlAudioDevice::Open(mixer);
+    if (!device) {
+        runtime_->log().Info("no sound device: " + device.error());
+        return;
     }
+    audio_ = std::move(device).value();
 }
 
 void DesktopBackend::StopAudio() {

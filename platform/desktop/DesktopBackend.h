@@ -41,9 +41,9 @@ struct DesktopOptions {
 
 class DesktopBackend : public Backend, public std::enable_shared_from_this<DesktopBackend> {
 public:
-    // Null with `error` set when the window or the renderer cannot be made.
-    static std::shared_ptr<DesktopBackend> Open(Runtime& runtime, const DesktopOptions& options,
-                                                std::string& error);
+    // Fails when the window or the renderer cannot be made.
+    static Result<std::shared_ptr<DesktopBackend>> Open(Runtime& runtime,
+                                                        const DesktopOptions& options);
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
@@ -58,7 +58,7 @@ public:
     void StopAudio() override;
     bool OverlayCovers() const override;
     // Draws the current state and writes it as PNG.
-    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    Result<void> Screenshot(const std::filesystem::path& file) override;
 
     // Draws the current state, overlays included, and reads it back.
     Picture Capture();

@@ -22,9 +22,8 @@ std::unique_ptr<MoviePlayer> HeadlessBackend::CreateMoviePlayer() {
     return std::make_unique<HeadlessMoviePlayer>();
 }
 
-bool HeadlessBackend::Screenshot(const std::filesystem::path& /*file*/, std::string& error) {
-    error = "there is no window to take a screenshot of";
-    return false;
+Result<void> HeadlessBackend::Screenshot(const std::filesystem::path& /*file*/) {
+    return Failure{"there is no window to take a screenshot of"};
 }
 
 }  // namespace trainsim

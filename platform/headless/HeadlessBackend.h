@@ -22,7 +22,7 @@ public:
     // A movie "plays" when its file is there and not empty.
     std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
     bool OverlayCovers() const override;
-    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    Result<void> Screenshot(const std::filesystem::path& file) override;
 
     // Every web address the game asked to open, in order.
     const std::vector<std::string>& OpenedUrls() const { return urls_; }

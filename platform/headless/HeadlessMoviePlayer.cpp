@@ -5,13 +5,17 @@
 
 namespace trainsim {
 
-bool HeadlessMoviePlayer::Play(const std::filesystem::path& path, const MovieOptions& /*options*/) {
+Result<void> HeadlessMoviePlayer::Play(const std::filesystem::path& path,
+                                       const MovieOptions& /*options*/) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return false;
+        return Failure{path.string() + ": no such movie file"};
     }
     const auto size = std::filesystem::file_size(path, ec);
-    return !ec && size > 0;
+    if (ec || size == 0) {
+        return Failure{path.string() + ": the movie file is empty"};
+    }
+    return {};
 }
 
 }  // namespace trainsim

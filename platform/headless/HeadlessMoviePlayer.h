@@ -7,7 +7,7 @@ namespace trainsim {
 
 class HeadlessMoviePlayer : public MoviePlayer {
 public:
-    bool Play(const std::filesystem::path& path, const MovieOptions& options) override;
+    Result<void> Play(const std::filesystem::path& path, const MovieOptions& options) override;
 };
 
 }  // namespace trainsim

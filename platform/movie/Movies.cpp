@@ -41,11 +41,13 @@ Result<void> Movies::Show(const std::string& file, const MovieOptions& options) 
         return Failure{std::move(refusal)};
     }
     try {
-        if (player_->Play(directory_ / file, options)) {
-            return {};
+        const Result<void> played = player_->Play(directory_ / file, options);
+        if (played) {
+            return played;
         }
         // Not logged: a caller that retries (the splash) says so once it gives up.
-        return Failure{"movie \"" + file + "\" could not be shown from " + directory_.string()};
+        return Failure{"movie \"" + file + "\" could not be shown from " + directory_.string() +
+                       ": " + played.error()};
     } catch (const std::exception& e) {
         std::string failure = "movie \"" + file + "\" failed: " + e.what();
         runtime_->log().Error(failure);

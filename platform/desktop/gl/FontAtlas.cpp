@@ -38,11 +38,10 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     return out;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "the font " + file.string() + " cannot be read";
-        return nullptr;
+        return Failure{"the font " + file.string() + " cannot be read"};
     }
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->impl_ = std::make_unique<Impl>();
@@ -51,13 +50,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
     atlas->coverage_.resize(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     if (stbtt_BakeFontBitmap(impl.ttf.data(), 0, kBakeSize, atlas->coverage_.data(), kAtlasSize,
                              kAtlasSize, kFirstChar, kCharCount, impl.chars.data()) <= 0) {
-        error = "the font " + file.string() + " did not fit its atlas";
-        return nullptr;
+        return Failure{"the font " + file.string() + " did not fit its atlas"};
     }
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, impl.ttf.data(), 0) == 0) {
-        error = "the font " + file.string() + " is not a TrueType font";
-        return nullptr;
+        return Failure{"the font " + file.string() + " is not a TrueType font"};
     }
     int ascent = 0;
     int descent = 0;

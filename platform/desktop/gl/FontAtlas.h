@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim::desktop {
 
 inline constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -30,8 +32,8 @@ public:
     static constexpr float kBakeSize = 48.0f;
     static constexpr int kAtlasSize = 1024;
 
-    // Null with `error` set when the font file cannot be read or baked.
-    static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string& error);
+    // Fails when the font file cannot be read or baked.
+    static Result<std::unique_ptr<FontAtlas>> Load(const std::filesystem::path& file);
     ~FontAtlas();
 
     // One byte of coverage per atlas pixel.

@@ -59,12 +59,13 @@ std::vector<int> OfferedSampleCounts() {
 
 }  // namespace
 
-std::unique_ptr<PostProcess> PostProcess::Create(std::string& error) {
-    std::unique_ptr<PostProcess> p(new PostProcess());
-    p->program_ = BuildProgram(kPostVertex, kPostFragment, error);
-    if (!p->program_) {
-        return nullptr;
+Result<std::unique_ptr<PostProcess>> PostProcess::Create() {
+    Result<GlProgram> program = BuildProgram(kPostVertex, kPostFragment);
+    if (!program) {
+        return Failure{program.error()};
     }
+    std::unique_ptr<PostProcess> p(new PostProcess());
+    p->program_ = std::move(program).value();
     p->uScene_ = glGetUniformLocation(p->program_.get(), "uScene");
     p->vao_ = NewVertexArray();
     p->sampleCounts_ = OfferedSampleCounts();

@@ -11,12 +11,14 @@
 
 #include "platform/desktop/gl/GlHandles.h"
 #include "platform/desktop/gl/Quality.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim::desktop {
 
 class PostProcess {
 public:
-    static std::unique_ptr<PostProcess> Create(std::string& error);
+    // Fails when the grading shaders do not build.
+    static Result<std::unique_ptr<PostProcess>> Create();
 
     // The framebuffer the scene is to be drawn into, of `size` pixels with up to `samples` per
     // pixel (SamplesToUse of what the driver offers; 0 for one). Remade when either changes.

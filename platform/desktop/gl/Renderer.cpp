@@ -5,20 +5,23 @@
 
 namespace trainsim::desktop {
 
-std::unique_ptr<Renderer> Renderer::Create(const std::filesystem::path& font, std::string& error) {
+Result<std::unique_ptr<Renderer>> Renderer::Create(const std::filesystem::path& font) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->scene_ = SceneRenderer::Create(error);
-    if (!r->scene_) {
-        return nullptr;
+    Result<std::unique_ptr<SceneRenderer>> scene = SceneRenderer::Create();
+    if (!scene) {
+        return Failure{scene.error()};
     }
-    r->ui_ = UiRenderer::Create(font, error);
-    if (!r->ui_) {
-        return nullptr;
+    r->scene_ = std::move(scene).value();
+    Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::Create(font);
+    if (!ui) {
+        return Failure{ui.error()};
     }
-    r->post_ = PostProcess::Create(error);
-    if (!r->post_) {
-        return nullptr;
+    r->ui_ = std::move(ui).value();
+    Result<std::unique_ptr<PostProcess>> post = PostProcess::Create();
+    if (!post) {
+        return Failure{post.error()};
     }
+    r->post_ = std::move(post).value();
     return r;
 }
 

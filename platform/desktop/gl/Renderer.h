@@ -12,6 +12,7 @@
 #include "platform/desktop/gl/SceneRenderer.h"
 #include "platform/desktop/gl/UiRenderer.h"
 #include "platform/desktop/window/CanvasMapping.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 class Runtime;
@@ -21,7 +22,8 @@ namespace trainsim::desktop {
 
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> Create(const std::filesystem::path& font, std::string& error);
+    // Fails when a pass cannot be made (its shaders, the font).
+    static Result<std::unique_ptr<Renderer>> Create(const std::filesystem::path& font);
 
     // Draws into the default framebuffer of `size` pixels at the runtime's quality preset; then
     // `overlays` draws over the UI in canvas pixels (the backend's dialogs and ads), if given.

@@ -41,19 +41,20 @@ float DistanceTo(const Sphere& sphere, glm::vec3 eye) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create() {
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
     for (const ShadowKind kind : {ShadowKind::None, ShadowKind::Hard, ShadowKind::Soft}) {
-        LitProgram lit = BuildLitProgram(kind, error);
-        if (!lit.program) {
-            return nullptr;
+        Result<LitProgram> lit = BuildLitProgram(kind);
+        if (!lit) {
+            return Failure{lit.error()};
         }
-        r->lit_[static_cast<std::size_t>(kind)] = std::move(lit);
+        r->lit_[static_cast<std::size_t>(kind)] = std::move(lit).value();
     }
-    r->caster_ = BuildCasterProgram(error);
-    if (!r->caster_.program) {
-        return nullptr;
+    Result<CasterProgram> caster = BuildCasterProgram();
+    if (!caster) {
+        return Failure{caster.error()};
     }
+    r->caster_ = std::move(caster).value();
     r->shapes_[static_cast<std::size_t>(MeshShape::Box)] = GpuMesh(MakeBox());
     r->shapes_[static_cast<std::size_t>(MeshShape::Cylinder)] = GpuMesh(MakeCylinder(24));
     r->shapes_[static_cast<std::size_t>(MeshShape::Cone)] = GpuMesh(MakeCone(24));

@@ -17,6 +17,7 @@
 #include "platform/desktop/gl/ShapeDraws.h"
 #include "platform/desktop/gl/TextureCache.h"
 #include "platform/desktop/gl/TrackMeshes.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim {
 class Camera;
@@ -30,8 +31,8 @@ struct SunView;
 
 class SceneRenderer {
 public:
-    // Null with `error` set when the shaders do not build.
-    static std::unique_ptr<SceneRenderer> Create(std::string& error);
+    // Fails when the shaders do not build.
+    static Result<std::unique_ptr<SceneRenderer>> Create();
 
     // Draws into `framebuffer` of `size` pixels; clears to black when no camera is on.
     void Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,

@@ -112,16 +112,17 @@ int Taps(ShadowKind shadows) {
 
 }  // namespace
 
-LitProgram BuildLitProgram(ShadowKind shadows, std::string& error) {
+Result<LitProgram> BuildLitProgram(ShadowKind shadows) {
     const std::string head =
         "#version 330 core\n#define SHADOW_TAPS " + std::to_string(Taps(shadows)) + "\n";
     const std::string vertex = head + kLitVertex;
     const std::string fragment = head + kLitFragment;
-    LitProgram lit;
-    lit.program = BuildProgram(vertex.c_str(), fragment.c_str(), error);
-    if (!lit.program) {
-        return lit;
+    Result<GlProgram> built = BuildProgram(vertex.c_str(), fragment.c_str());
+    if (!built) {
+        return Failure{built.error()};
     }
+    LitProgram lit;
+    lit.program = std::move(built).value();
     const GLuint p = lit.program.get();
     lit.uModel = glGetUniformLocation(p, "uModel");
     lit.uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
@@ -143,13 +144,15 @@ LitProgram BuildLitProgram(ShadowKind shadows, std::string& error) {
     return lit;
 }
 
-CasterProgram BuildCasterProgram(std::string& error) {
-    CasterProgram caster;
-    caster.program = BuildProgram(kCasterVertex, kCasterFragment, error);
-    if (caster.program) {
-        caster.uModel = glGetUniformLocation(caster.program.get(), "uModel");
-        caster.uViewProj = glGetUniformLocation(caster.program.get(), "uViewProj");
+Result<CasterProgram> BuildCasterProgram() {
+    Result<GlProgram> built = BuildProgram(kCasterVertex, kCasterFragment);
+    if (!built) {
+        return Failure{built.error()};
     }
+    CasterProgram caster;
+    caster.program = std::move(built).value();
+    caster.uModel = glGetUniformLocation(caster.program.get(), "uModel");
+    caster.uViewProj = glGetUniformLocation(caster.program.get(), "uViewProj");
     return caster;
 }
 

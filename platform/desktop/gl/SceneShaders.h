@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop/gl/GlHandles.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim::desktop {
 
@@ -24,8 +25,8 @@ struct CasterProgram {
     GLint uModel = -1, uViewProj = -1;
 };
 
-// Empty programs with `error` set when the driver refuses them.
-LitProgram BuildLitProgram(ShadowKind shadows, std::string& error);
-CasterProgram BuildCasterProgram(std::string& error);
+// Fail when the driver refuses them.
+Result<LitProgram> BuildLitProgram(ShadowKind shadows);
+Result<CasterProgram> BuildCasterProgram();
 
 }  // namespace trainsim::desktop

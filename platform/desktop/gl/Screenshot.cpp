@@ -29,10 +29,9 @@ Picture ReadFramebuffer(glm::ivec2 size) {
     return picture;
 }
 
-bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {
+Result<void> WritePng(const Picture& picture, const std::filesystem::path& file) {
     if (picture.width <= 0 || picture.height <= 0) {
-        error = "nothing to write: the picture is empty";
-        return false;
+        return Failure{"nothing to write: the picture is empty"};
     }
     if (file.has_parent_path()) {
         std::error_code ec;
@@ -40,10 +39,9 @@ bool WritePng(const Picture& picture, const std::filesystem::path& file, std::st
     }
     if (stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                        picture.width * 4) == 0) {
-        error = "could not write " + file.string();
-        return false;
+        return Failure{"could not write " + file.string()};
     }
-    return true;
+    return {};
 }
 
 }  // namespace trainsim::desktop

@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim::desktop {
 
 struct Picture {
@@ -18,6 +20,7 @@ struct Picture {
 
 // What is on screen now (the back buffer just drawn, before it is swapped).
 Picture ReadFramebuffer(glm::ivec2 size);
-bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error);
+// Fails when the picture is empty or the file cannot be written.
+Result<void> WritePng(const Picture& picture, const std::filesystem::path& file);
 
 }  // namespace trainsim::desktop

@@ -7,7 +7,7 @@ namespace trainsim::desktop {
 
 namespace {
 
-GlShader Compile(GLenum stage, const char* source, std::string& error) {
+Result<GlShader> Compile(GLenum stage, const char* source) {
     GlShader shader(glCreateShader(stage));
     glShaderSource(shader.get(), 1, &source, nullptr);
     glCompileShader(shader.get());
@@ -16,32 +16,33 @@ GlShader Compile(GLenum stage, const char* source, std::string& error) {
     if (ok != GL_TRUE) {
         std::vector<char> log(2048);
         glGetShaderInfoLog(shader.get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + log.data();
-        return {};
+        return Failure{std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                       " shader: " + log.data()};
     }
     return shader;
 }
 
 }  // namespace
 
-GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GlShader vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    const GlShader fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : GlShader();
-    if (!vs || !fs) {
-        return {};
+Result<GlProgram> BuildProgram(const char* vertexSource, const char* fragmentSource) {
+    const Result<GlShader> vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    if (!vs) {
+        return Failure{vs.error()};
+    }
+    const Result<GlShader> fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!fs) {
+        return Failure{fs.error()};
     }
     GlProgram program(glCreateProgram());
-    glAttachShader(program.get(), vs.get());
-    glAttachShader(program.get(), fs.get());
+    glAttachShader(program.get(), vs.value().get());
+    glAttachShader(program.get(), fs.value().get());
     glLinkProgram(program.get());
     GLint ok = GL_FALSE;
     glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         std::vector<char> log(2048);
         glGetProgramInfoLog(program.get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("link: ") + log.data();
-        return {};
+        return Failure{std::string("link: ") + log.data()};
     }
     return program;
 }

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/desktop/gl/GlHandles.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim::desktop {
 
-// An empty program with `error` set when a stage does not compile or the program does not link.
-GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// Fails when a stage does not compile or the program does not link.
+Result<GlProgram> BuildProgram(const char* vertexSource, const char* fragmentSource);
 
 }  // namespace trainsim::desktop

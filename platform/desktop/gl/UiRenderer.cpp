@@ -95,17 +95,18 @@ VAlign VerticalOf(TextAnchor a) {
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::Create(const std::filesystem::path& font,
-                                               std::string& error) {
+Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const std::filesystem::path& font) {
     std::unique_ptr<UiRenderer> r(new UiRenderer());
-    r->atlas_ = FontAtlas::Load(font, error);
-    if (!r->atlas_) {
-        return nullptr;
+    Result<std::unique_ptr<FontAtlas>> atlas = FontAtlas::Load(font);
+    if (!atlas) {
+        return Failure{atlas.error()};
     }
-    r->program_ = BuildProgram(kUiVertex, kUiFragment, error);
-    if (!r->program_) {
-        return nullptr;
+    r->atlas_ = std::move(atlas).value();
+    Result<GlProgram> program = BuildProgram(kUiVertex, kUiFragment);
+    if (!program) {
+        return Failure{program.error()};
     }
+    r->program_ = std::move(program).value();
     r->uScreen_ = glGetUniformLocation(r->program_.get(), "uScreen");
     r->uTexture_ = glGetUniformLocation(r->program_.get(), "uTexture");
     r->vao_ = NewVertexArray();

@@ -12,6 +12,7 @@
 #include "platform/desktop/gl/GlHandles.h"
 #include "platform/desktop/window/CanvasMapping.h"
 #include "platform/runtime/Color.h"
+#include "platform/runtime/Result.h"
 #include "platform/ui/Rect.h"
 
 namespace trainsim {
@@ -25,8 +26,8 @@ class TextureCache;
 
 class UiRenderer {
 public:
-    static std::unique_ptr<UiRenderer> Create(const std::filesystem::path& font,
-                                              std::string& error);
+    // Fails when the font does not load or the shaders do not build.
+    static Result<std::unique_ptr<UiRenderer>> Create(const std::filesystem::path& font);
 
     // Draws into a framebuffer of `size` pixels with the canvas placed by `mapping`.
     void Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,

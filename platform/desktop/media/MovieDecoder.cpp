@@ -139,50 +139,42 @@ struct MovieDecoder::State {
 MovieDecoder::MovieDecoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
 MovieDecoder::~MovieDecoder() = default;
 
-std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::filesystem::path& path,
-                                                 std::string& error) {
+Result<std::unique_ptr<MovieDecoder>> MovieDecoder::Open(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = name + ": no such movie file";
-        return nullptr;
+        return Failure{name + ": no such movie file"};
     }
     if (std::filesystem::file_size(path, ec) == 0 || ec) {
-        error = name + ": the movie file is empty";
-        return nullptr;
+        return Failure{name + ": the movie file is empty"};
     }
 
     auto state = std::make_unique<State>();
     if (!state->packet || !state->frame) {
-        error = name + ": out of memory";
-        return nullptr;
+        return Failure{name + ": out of memory"};
     }
     AVFormatContext* opened = nullptr;
     const int openResult = avformat_open_input(&opened, name.c_str(), nullptr, nullptr);
     state->format.reset(opened);  // on failure FFmpeg has freed it and left it null
     if (openResult < 0) {
-        error = name + ": not a movie FFmpeg can read (" + Describe(openResult) + ")";
-        return nullptr;
+        return Failure{name + ": not a movie FFmpeg can read (" + Describe(openResult) + ")"};
     }
     if (const int found = avformat_find_stream_info(state->format.get(), nullptr); found < 0) {
-        error = name + ": unreadable movie (" + Describe(found) + ")";
-        return nullptr;
+        return Failure{name + ": unreadable movie (" + Describe(found) + ")"};
     }
     const AVCodec* decoder = nullptr;
     state->stream =
         av_find_best_stream(state->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state->stream < 0 || decoder == nullptr) {
-        error = name + (state->stream == AVERROR_DECODER_NOT_FOUND
-                            ? ": no decoder for the movie's pictures"
-                            : ": the file has no video stream");
-        return nullptr;
+        return Failure{name + (state->stream == AVERROR_DECODER_NOT_FOUND
+                                   ? ": no decoder for the movie's pictures"
+                                   : ": the file has no video stream")};
     }
     AVStream* stream = state->format->streams[state->stream];
     state->codec.reset(avcodec_alloc_context3(decoder));
     if (!state->codec || avcodec_parameters_to_context(state->codec.get(), stream->codecpar) < 0 ||
         avcodec_open2(state->codec.get(), decoder, nullptr) < 0) {
-        error = name + ": the movie's decoder would not start";
-        return nullptr;
+        return Failure{name + ": the movie's decoder would not start"};
     }
 
     state->timeBase = stream->time_base;
@@ -197,9 +189,8 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::filesystem::path& pa
 
     // A movie none of whose pictures decodes would show nothing: refuse it now.
     if (!state->Decode()) {
-        error = name + ": no picture of the movie decodes" +
-                (state->error.empty() ? "" : " (" + state->error + ")");
-        return nullptr;
+        return Failure{name + ": no picture of the movie decodes" +
+                       (state->error.empty() ? "" : " (" + state->error + ")")};
     }
     state->pending = true;
     return std::unique_ptr<MovieDecoder>(new MovieDecoder(std::move(state)));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim::desktop {
 
 // One picture of a movie, ready to upload as a texture.
@@ -21,9 +23,8 @@ class MovieDecoder {
 public:
     // Opens `path` and decodes its first picture, so that a file the player could show nothing
     // of is refused here: missing, empty, not a movie, no video stream, or no picture that
-    // decodes. Then returns null and says why in `error`.
-    static std::unique_ptr<MovieDecoder> Open(const std::filesystem::path& path,
-                                              std::string& error);
+    // decodes. Then fails saying why.
+    static Result<std::unique_ptr<MovieDecoder>> Open(const std::filesystem::path& path);
 
     ~MovieDecoder();
     MovieDecoder(const MovieDecoder&) = delete;

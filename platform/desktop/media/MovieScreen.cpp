@@ -28,13 +28,17 @@ ScreenRect PlaceMovie(float pictureWidth, float pictureHeight, float screenWidth
 DesktopMoviePlayer::DesktopMoviePlayer(std::weak_ptr<DesktopBackend> backend, bool realTime)
     : backend_(std::move(backend)), realTime_(realTime) {}
 
-bool DesktopMoviePlayer::Play(const std::filesystem::path& path, const MovieOptions& options) {
+Result<void> DesktopMoviePlayer::Play(const std::filesystem::path& path,
+                                      const MovieOptions& options) {
     const auto backend = backend_.lock();
-    std::string error;
-    auto decoder = MovieDecoder::Open(path, error);
-    if (!decoder || !backend) {
-        return false;
+    Result<std::unique_ptr<MovieDecoder>> opened = MovieDecoder::Open(path);
+    if (!opened) {
+        return Failure{opened.error()};
     }
+    if (!backend) {
+        return Failure{"the window the movie was to play in is closed"};
+    }
+    const std::unique_ptr<MovieDecoder> decoder = std::move(opened).value();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     MovieFrame frame;
@@ -77,7 +81,7 @@ bool DesktopMoviePlayer::Play(const std::filesystem::path& path, const MovieOpti
         backend->window().Swap();
         ++shown_;
     }
-    return true;
+    return {};
 }
 
 }  // namespace trainsim::desktop

@@ -14,7 +14,7 @@ class DesktopMoviePlayer : public MoviePlayer {
 public:
     // `realTime`: each picture waits for its time; scripted runs show every picture at once.
     DesktopMoviePlayer(std::weak_ptr<DesktopBackend> backend, bool realTime);
-    bool Play(const std::filesystem::path& path, const MovieOptions& options) override;
+    Result<void> Play(const std::filesystem::path& path, const MovieOptions& options) override;
     std::uint64_t picturesShown() const { return shown_; }
 
 private:

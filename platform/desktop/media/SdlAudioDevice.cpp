@@ -31,11 +31,10 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string& error) {
+Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open(AudioMixer& mixer) {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no sound: ") + SDL_GetError();
-        return nullptr;
+        return Failure{std::string("no sound: ") + SDL_GetError()};
     }
     device->subsystem_.held = true;
 
@@ -51,8 +50,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
     const SDL_AudioDeviceID id =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        error = std::string("no sound device: ") + SDL_GetError();
-        return nullptr;
+        return Failure{std::string("no sound device: ") + SDL_GetError()};
     }
     device->device_.id = id;
     device->sampleRate_ = got.freq;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/runtime/Result.h"
+
 namespace trainsim {
 class AudioMixer;
 }
@@ -19,9 +21,9 @@ namespace trainsim::desktop {
 class SdlAudioDevice {
 public:
     // Opens the default output as float stereo (48000 Hz unless the device insists on another
-    // rate) and starts it playing. Null, with SDL's reason in `error`, when there is no device:
-    // the game then runs silent on the game clock.
-    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, std::string& error);
+    // rate) and starts it playing. Fails with SDL's reason when there is no device: the game
+    // then runs silent on the game clock.
+    static Result<std::unique_ptr<SdlAudioDevice>> Open(AudioMixer& mixer);
 
     // Stops the device's thread before giving the clock back to the game.
     ~SdlAudioDevice();

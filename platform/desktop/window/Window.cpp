@@ -5,12 +5,11 @@
 
 namespace trainsim::desktop {
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> window(new Window());
     window->video_ = std::make_unique<SdlVideo>();
     if (!window->video_->ok()) {
-        error = std::string("the video system did not start: ") + SDL_GetError();
-        return nullptr;
+        return Failure{std::string("the video system did not start: ") + SDL_GetError()};
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -25,13 +24,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                                            SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                            flags));
     if (!window->window_) {
-        error = std::string("the window did not open: ") + SDL_GetError();
-        return nullptr;
+        return Failure{std::string("the window did not open: ") + SDL_GetError()};
     }
     window->context_.reset(SDL_GL_CreateContext(window->window_.get()));
     if (!window->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
+        return Failure{std::string("no OpenGL 3.3 core context: ") + SDL_GetError()};
     }
     // Adaptive vsync first, then plain; without either the loop caps itself at 60.
     window->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

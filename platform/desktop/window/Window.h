@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/desktop/window/SdlHandles.h"
+#include "platform/runtime/Result.h"
 
 namespace trainsim::desktop {
 
@@ -21,8 +22,8 @@ struct WindowOptions {
 
 class Window {
 public:
-    // Null with `error` set when there is no display or no GL 3.3 driver.
-    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // Fails when there is no display or no GL 3.3 driver.
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -32,9 +32,10 @@ protected:
         DesktopOptions desktopOptions;
         desktopOptions.window.width = 640;
         desktopOptions.window.height = 360;
-        std::string error;
-        backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
-        ASSERT_TRUE(backend) << error;
+        Result<std::shared_ptr<DesktopBackend>> opened =
+            DesktopBackend::Open(platform->runtime(), desktopOptions);
+        ASSERT_TRUE(opened) << opened.error();
+        backend = std::move(opened).value();
         game = std::make_unique<GameSession>(*platform);
         platform->UseBackend(backend);
         platform->Boot();

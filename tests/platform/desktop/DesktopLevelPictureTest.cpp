@@ -35,9 +35,10 @@ protected:
         DesktopOptions desktopOptions;
         desktopOptions.window.width = 640;
         desktopOptions.window.height = 360;
-        std::string error;
-        backend = DesktopBackend::Open(runtime, desktopOptions, error);
-        ASSERT_TRUE(backend) << error;
+        Result<std::shared_ptr<DesktopBackend>> opened =
+            DesktopBackend::Open(runtime, desktopOptions);
+        ASSERT_TRUE(opened) << opened.error();
+        backend = std::move(opened).value();
         platform->UseBackend(backend);
 
         automation::Registry registry;
@@ -55,8 +56,8 @@ protected:
 
     Picture Take(const char* name) {
         const auto file = FreshDir("level-one") / name;
-        std::string error;
-        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
+        const Result<void> taken = backend->Screenshot(file);
+        EXPECT_TRUE(taken) << taken.error();
         return ReadPng(file).value_or(Picture{});
     }
 

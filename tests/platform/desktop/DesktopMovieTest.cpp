@@ -20,15 +20,19 @@ TEST(DesktopMovie, AShippedMoviePlaysAndAMissingOneIsRefused) {
     DesktopOptions desktopOptions;
     desktopOptions.window.width = 320;
     desktopOptions.window.height = 180;
-    std::string error;
-    auto backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
-    ASSERT_TRUE(backend) << error;
+    Result<std::shared_ptr<DesktopBackend>> opened =
+        DesktopBackend::Open(platform->runtime(), desktopOptions);
+    ASSERT_TRUE(opened) << opened.error();
+    const std::shared_ptr<DesktopBackend> backend = std::move(opened).value();
     DesktopMoviePlayer player(backend, /*realTime=*/false);
     const std::filesystem::path movies = std::filesystem::path(TRAINSIM_ASSETS_DIR) / "movies";
-    EXPECT_TRUE(player.Play(movies / "vostrel.mp4", MovieOptions{}));
+    const Result<void> played = player.Play(movies / "vostrel.mp4", MovieOptions{});
+    EXPECT_TRUE(played) << played.error();
     EXPECT_GT(player.picturesShown(), 5u);
     const auto before = player.picturesShown();
-    EXPECT_FALSE(player.Play(movies / "no-such-movie.mp4", MovieOptions{}));
+    const Result<void> missing = player.Play(movies / "no-such-movie.mp4", MovieOptions{});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), (movies / "no-such-movie.mp4").string() + ": no such movie file");
     EXPECT_EQ(player.picturesShown(), before);
 }
 

@@ -34,8 +34,8 @@ protected:
 
     Picture Take(const char* name) {
         const auto file = FreshDir("picture") / name;
-        std::string error;
-        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
+        const Result<void> taken = backend->Screenshot(file);
+        EXPECT_TRUE(taken) << taken.error();
         return ReadPng(file).value_or(Picture{});
     }
     static glm::vec3 Pixel(const Picture& p, int x, int y) {
@@ -132,8 +132,8 @@ protected:
     Picture TakeAt(int preset, const char* name) {
         platform->runtime().application().SetQualityLevel(preset);
         const auto file = FreshDir("sunlit") / name;
-        std::string error;
-        EXPECT_TRUE(backend->Screenshot(file, error)) << error;
+        const Result<void> taken = backend->Screenshot(file);
+        EXPECT_TRUE(taken) << taken.error();
         return ReadPng(file).value_or(Picture{});
     }
 

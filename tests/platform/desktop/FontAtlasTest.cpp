@@ -9,9 +9,9 @@ namespace {
 class FontAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        atlas = FontAtlas::Load(kDefaultFont, error);
-        ASSERT_TRUE(atlas) << error;
+        Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load(kDefaultFont);
+        ASSERT_TRUE(loaded) << loaded.error();
+        atlas = std::move(loaded).value();
     }
     // The horizontal extent of the laid-out glyphs.
     static std::pair<float, float> Span(const std::vector<GlyphQuad>& quads) {
@@ -25,6 +25,12 @@ protected:
     }
     std::unique_ptr<FontAtlas> atlas;
 };
+
+TEST(FontAtlasLoad, AFontThatCannotBeReadNamesTheFile) {
+    const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load("/no/such/font.ttf");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "the font /no/such/font.ttf cannot be read");
+}
 
 TEST_F(FontAtlasTest, EachAlignmentPutsTheLineWhereItSays) {
     const glm::vec2 origin{100, 50};

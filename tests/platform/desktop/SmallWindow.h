@@ -28,9 +28,10 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     DesktopOptions desktopOptions;
     desktopOptions.window.width = 320;
     desktopOptions.window.height = 180;
-    std::string error;
-    backend = DesktopBackend::Open(platform->runtime(), desktopOptions, error);
-    ASSERT_TRUE(backend) << error;
+    Result<std::shared_ptr<DesktopBackend>> opened =
+        DesktopBackend::Open(platform->runtime(), desktopOptions);
+    ASSERT_TRUE(opened) << opened.error();
+    backend = std::move(opened).value();
     platform->UseBackend(backend);
 }
 

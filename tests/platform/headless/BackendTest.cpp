@@ -30,9 +30,9 @@ public:
         class Player : public MoviePlayer {
         public:
             explicit Player(std::shared_ptr<Journal> j) : journal(std::move(j)) {}
-            bool Play(const std::filesystem::path& path, const MovieOptions&) override {
+            Result<void> Play(const std::filesystem::path& path, const MovieOptions&) override {
                 journal->push_back("movie " + path.filename().string());
-                return true;
+                return {};
             }
             std::shared_ptr<Journal> journal;
         };
@@ -41,7 +41,7 @@ public:
     void StartAudio(AudioMixer&) override { journal_->push_back("sound on"); }
     void StopAudio() override { journal_->push_back("sound off"); }
     bool OverlayCovers() const override { return false; }
-    bool Screenshot(const std::filesystem::path&, std::string&) override { return true; }
+    Result<void> Screenshot(const std::filesystem::path&) override { return {}; }
 
 private:
     std::shared_ptr<Journal> journal_;
@@ -119,9 +119,9 @@ TEST_F(BackendTest, TheHeadlessBackendIsCoveredByAnOpenDialogAndHasNoPicture) {
     platform->runtime().GetService<Dialogs>().Show(
         {"Exit Game", "Leave?", {{"Yes", {}}, {"No", {}}}, {}});
     EXPECT_TRUE(backend.OverlayCovers());
-    std::string error;
-    EXPECT_FALSE(backend.Screenshot(assets / "shot.png", error));
-    EXPECT_EQ(error, "there is no window to take a screenshot of");
+    const Result<void> taken = backend.Screenshot(assets / "shot.png");
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.error(), "there is no window to take a screenshot of");
 }
 
 }  // namespace

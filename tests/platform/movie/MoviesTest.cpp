@@ -21,12 +21,15 @@ public:
         std::filesystem::path path;
         MovieOptions options;
     };
-    bool Play(const std::filesystem::path& path, const MovieOptions& options) override {
+    Result<void> Play(const std::filesystem::path& path, const MovieOptions& options) override {
         calls->push_back({path, options});
         if (fail) {
             throw std::runtime_error("decoder lost");
         }
-        return answer;
+        if (!answer) {
+            return Failure{"the screen is busy"};
+        }
+        return {};
     }
 
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
@@ -71,9 +74,12 @@ TEST_F(MoviesTest, TheHeadlessPlayerPlaysFilesThatAreThereAndNotEmpty) {
     struct Case {
         const char* file;
         bool played;
+        const char* reason;  ///< what the player says when it cannot
     };
-    const Case cases[] = {
-        {"intro.mp4", true}, {"missing.mp4", false}, {"empty.mp4", false}, {"folder.mp4", false}};
+    const Case cases[] = {{"intro.mp4", true, ""},
+                          {"missing.mp4", false, "no such movie file"},
+                          {"empty.mp4", false, "the movie file is empty"},
+                          {"folder.mp4", false, "no such movie file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         movies.clear();
@@ -81,6 +87,7 @@ TEST_F(MoviesTest, TheHeadlessPlayerPlaysFilesThatAreThereAndNotEmpty) {
         EXPECT_EQ(shown.ok(), c.played);
         if (!shown) {
             EXPECT_NE(shown.error().find(c.file), std::string::npos) << shown.error();
+            EXPECT_NE(shown.error().find(c.reason), std::string::npos) << shown.error();
         }
         EXPECT_EQ(movies, (std::vector<nlohmann::json>{{{"file", c.file}, {"played", c.played}}}));
     }
@@ -128,7 +135,11 @@ TEST_F(MoviesTest, TheInstalledPlayerGetsThePathAndTheOptions) {
     EXPECT_EQ((*calls)[0].options.scaling, MovieOptions::Scaling::AspectFill);
 
     fake.answer = false;
-    EXPECT_FALSE(service.PlayFullScreen("splash.mp4"));
+    const Result<void> refused = service.PlayFullScreen("splash.mp4");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "movie \"splash.mp4\" could not be shown from " +
+                                   (assets / "movies").string() + ": the screen is busy");
+    EXPECT_TRUE(logged.empty()) << "the caller decides whether to say so";
     fake.fail = true;
     const Result<void> thrown = service.PlayFullScreen("splash.mp4");
     ASSERT_FALSE(thrown);

@@ -58,9 +58,9 @@ std::array<double, 3> MeanColour(const MovieFrame& frame) {
 class ShippedMovie : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedMovie, DecodesEveryPictureInOrder) {
-    std::string error;
-    const auto decoder = MovieDecoder::Open(kMovies / GetParam(), error);
-    ASSERT_NE(decoder, nullptr) << error;
+    Result<std::unique_ptr<MovieDecoder>> opened = MovieDecoder::Open(kMovies / GetParam());
+    ASSERT_TRUE(opened) << opened.error();
+    const std::unique_ptr<MovieDecoder> decoder = std::move(opened).value();
     EXPECT_EQ(decoder->width(), 640);
     EXPECT_EQ(decoder->height(), 360);
     EXPECT_DOUBLE_EQ(decoder->frameRate(), 25.0);
@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Splash, ShippedMovie,
 TEST(MovieBrands, EachPublisherHasItsOwnColours) {
     std::vector<std::array<double, 3>> colours;
     for (const char* file : {"vostrel.mp4", "brontal.mp4", "pimsett.mp4"}) {
-        std::string error;
-        const auto decoder = MovieDecoder::Open(kMovies / file, error);
-        ASSERT_NE(decoder, nullptr) << error;
+        Result<std::unique_ptr<MovieDecoder>> opened = MovieDecoder::Open(kMovies / file);
+        ASSERT_TRUE(opened) << opened.error();
+        const std::unique_ptr<MovieDecoder> decoder = std::move(opened).value();
         MovieFrame middle;
         DecodeAll(*decoder, &middle);
         colours.push_back(MeanColour(middle));
@@ -151,8 +151,9 @@ TEST_F(BrokenMovie, FilesWithNothingToShowAreRefusedAtOpenWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.filename().string());
-        std::string error;
-        EXPECT_EQ(MovieDecoder::Open(c.path, error), nullptr);
+        const Result<std::unique_ptr<MovieDecoder>> refused = MovieDecoder::Open(c.path);
+        ASSERT_FALSE(refused);
+        const std::string& error = refused.error();
         EXPECT_NE(error.find(c.path.filename().string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
@@ -162,9 +163,9 @@ TEST_F(BrokenMovie, ACutShortMovieShowsThePicturesItHas) {
     const std::string whole = Read(kMovies / "brontal.mp4");
     const auto cut = Write("cut.mp4", whole.substr(0, whole.size() * 3 / 10));
 
-    std::string error;
-    const auto decoder = MovieDecoder::Open(cut, error);
-    ASSERT_NE(decoder, nullptr) << error;
+    Result<std::unique_ptr<MovieDecoder>> opened = MovieDecoder::Open(cut);
+    ASSERT_TRUE(opened) << opened.error();
+    const std::unique_ptr<MovieDecoder> decoder = std::move(opened).value();
     const Decoded decoded = DecodeAll(*decoder);
     EXPECT_EQ(decoded.wrongSize, 0);
     EXPECT_GT(decoded.times.size(), 0u);
@@ -182,12 +183,12 @@ TEST_F(BrokenMovie, AMovieCutAnywhereIsShownInPartOrRefusedNeverACrash) {
     for (std::size_t length = 1; length < whole.size(); length += 731) {
         SCOPED_TRACE(length);
         const auto cut = Write("cut.mp4", whole.substr(0, length));
-        std::string error;
-        const auto decoder = MovieDecoder::Open(cut, error);
-        if (decoder == nullptr) {
-            EXPECT_FALSE(error.empty());
+        Result<std::unique_ptr<MovieDecoder>> result = MovieDecoder::Open(cut);
+        if (!result) {
+            EXPECT_FALSE(result.error().empty());
             continue;
         }
+        const std::unique_ptr<MovieDecoder> decoder = std::move(result).value();
         ++opened;
         const Decoded decoded = DecodeAll(*decoder);
         EXPECT_EQ(decoded.wrongSize, 0);

@@ -31,10 +31,10 @@ protected:
 
 TEST_F(SdlAudioDeviceTest, TheDeviceAsksTheMixerForSoundWhileOpen) {
     UseDriver("dummy");
-    std::string error;
-    auto device = SdlAudioDevice::Open(mixer, error);
-    ASSERT_NE(device, nullptr) << error;
-    EXPECT_TRUE(error.empty());
+    Result<std::unique_ptr<SdlAudioDevice>> opened = SdlAudioDevice::Open(mixer);
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<SdlAudioDevice> device = std::move(opened).value();
+    ASSERT_NE(device, nullptr);
     EXPECT_GT(device->sampleRate(), 0);
     EXPECT_GT(device->bufferFrames(), 0);
     EXPECT_TRUE(mixer.DeviceAttached());
@@ -50,9 +50,9 @@ TEST_F(SdlAudioDeviceTest, ReopensAfterClosing) {
     UseDriver("dummy");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        std::string error;
-        auto device = SdlAudioDevice::Open(mixer, error);
-        ASSERT_NE(device, nullptr) << error;
+        Result<std::unique_ptr<SdlAudioDevice>> opened = SdlAudioDevice::Open(mixer);
+        ASSERT_TRUE(opened) << opened.error();
+        std::unique_ptr<SdlAudioDevice> device = std::move(opened).value();
         EXPECT_TRUE(WaitForBuffers(*device, 1));
         device.reset();
         EXPECT_FALSE(mixer.DeviceAttached());
@@ -61,9 +61,9 @@ TEST_F(SdlAudioDeviceTest, ReopensAfterClosing) {
 
 TEST_F(SdlAudioDeviceTest, WithoutASoundDriverTheGameRunsSilent) {
     UseDriver("nonexistent");
-    std::string error;
-    EXPECT_EQ(SdlAudioDevice::Open(mixer, error), nullptr);
-    EXPECT_FALSE(error.empty());
+    const Result<std::unique_ptr<SdlAudioDevice>> opened = SdlAudioDevice::Open(mixer);
+    ASSERT_FALSE(opened);
+    EXPECT_FALSE(opened.error().empty());
     EXPECT_FALSE(mixer.DeviceAttached());
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
