@@ -83,7 +83,8 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         err << problems.size() << " problem(s) in the assets; the game cannot start\n";
         return kMalformed;
     }
-    const auto backend = OpenDesktop(*platform, desktop, /*live=*/true);
+    const auto backend =
+        OpenDesktop(*platform, desktop, /*live=*/true, options.dataDir / "controls.json");
     platform->UseBackend(backend);
     GameSession game(*platform);
     Runtime& runtime = platform->runtime();

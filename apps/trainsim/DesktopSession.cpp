@@ -9,13 +9,15 @@
 namespace trainsim::app {
 
 std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const DesktopArgs& args,
-                                                     bool live) {
+                                                     bool live,
+                                                     const std::filesystem::path& controlsFile) {
     Runtime& runtime = platform.runtime();
     desktop::DesktopOptions options;
     options.window.width = args.width;
     options.window.height = args.height;
     options.live = live;
     options.sound = live;
+    options.controlsFile = controlsFile;
     options.screenshotAtSeconds = args.screenshotAt;
     options.screenshotFile = args.screenshotFile;
     if (args.quality) {

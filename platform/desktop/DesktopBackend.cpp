@@ -6,8 +6,8 @@
 #include "platform/desktop/UrlOpener.h"
 #include "platform/desktop/media/MovieScreen.h"
 #include "platform/desktop/media/SdlAudioDevice.h"
+#include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/ControllerInput.h"
-#include "platform/desktop/window/KeyBindings.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
 
@@ -37,6 +37,14 @@ Result<std::shared_ptr<DesktopBackend>> DesktopBackend::Open(Runtime& runtime,
     }
     backend->renderer_ = std::move(renderer).value();
     backend->controller_ = std::make_unique<ControllerInput>();
+    backend->bindings_ = Bindings::Defaults();
+    if (!options.controlsFile.empty()) {
+        std::vector<std::string> warnings;
+        backend->bindings_ = Bindings::Load(options.controlsFile, warnings);
+        for (const std::string& warning : warnings) {
+            runtime.log().Warning(warning);
+        }
+    }
     if (auto* networks = runtime.FindService<AdNetworks>()) {
         backend->ads_.Install(*networks);
     }
@@ -148,6 +156,10 @@ void DesktopBackend::Press(std::string_view action) {
         Back();
         return;
     }
+    // The help is the window's own overlay; the game hears the action too.
+    if (action == action::kHelp) {
+        help_.Toggle();
+    }
     // Under a dialog or a full-screen ad the driving controls wait; a let-go still goes through,
     // so nothing stays held once the overlay has gone.
     if (!OverlayCovers()) {
@@ -208,12 +220,12 @@ void DesktopBackend::PumpEvents() {
         if (controller_->Track(event)) {
             continue;
         }
-        if (const auto command = CommandForController(event)) {
+        if (const auto command = CommandForController(event, bindings_)) {
             HandleController(*command);
             continue;
         }
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            if (const auto binding = BindingForKey(event.key.keysym.sym);
+            if (const auto binding = bindings_.ForKey(event.key.keysym.sym);
                 binding && !binding->action.empty()) {
                 HandleKey(event.key, *binding);
             }
@@ -224,12 +236,14 @@ void DesktopBackend::PumpEvents() {
 }
 
 void DesktopBackend::Draw(glm::ivec2 size) {
-    // As on a phone: a native dialog sits over the banner, and a full-screen ad over both.
+    // As on a phone: a native dialog sits over the banner and the help, and a full-screen ad
+    // over all of them.
     renderer_->Draw(*runtime_, size, [this](UiRenderer& ui) {
         auto* networks = runtime_->FindService<AdNetworks>();
         if (networks != nullptr) {
             ads_.DrawBanner(*networks, ui);
         }
+        help_.Draw(bindings_, ui);
         if (const auto* dialogs = runtime_->FindService<Dialogs>()) {
             dialogs_.Draw(*dialogs, ui);
         }

@@ -14,6 +14,8 @@
 #include "platform/desktop/gl/Screenshot.h"
 #include "platform/desktop/overlays/AdOverlay.h"
 #include "platform/desktop/overlays/DialogOverlay.h"
+#include "platform/desktop/overlays/HelpOverlay.h"
+#include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/Window.h"
 
 namespace trainsim {
@@ -25,7 +27,6 @@ namespace trainsim::desktop {
 class ControllerInput;
 class SdlAudioDevice;
 struct ControllerCommand;
-struct KeyBinding;
 
 struct DesktopOptions {
     WindowOptions window;
@@ -37,6 +38,9 @@ struct DesktopOptions {
     bool sound = false;
     std::optional<double> screenshotAtSeconds;  ///< game time
     std::filesystem::path screenshotFile;
+    // The player's controls file (controls.json in the data folder); empty: the defaults, and
+    // nothing is written.
+    std::filesystem::path controlsFile;
 };
 
 class DesktopBackend : public Backend, public std::enable_shared_from_this<DesktopBackend> {
@@ -64,6 +68,8 @@ public:
     Picture Capture();
 
     std::uint64_t framesPresented() const { return frames_; }
+    const Bindings& bindings() const { return bindings_; }
+    bool helpShown() const { return help_.shown(); }
     Window& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
 
@@ -83,8 +89,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ControllerInput> controller_;
     std::unique_ptr<SdlAudioDevice> audio_;
+    Bindings bindings_;
     DialogOverlay dialogs_;
     AdOverlay ads_;
+    HelpOverlay help_;
     bool closeRequested_ = false;
     bool screenshotTaken_ = false;
     std::uint64_t frames_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/window/Bindings.h"
 #include "platform/runtime/Input.h"
 
 namespace trainsim::desktop {
@@ -42,25 +43,9 @@ std::optional<ControllerCommand> ForAxis(const SDL_ControllerAxisEvent& motion) 
     }
 }
 
-std::optional<std::string_view> ActionOf(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return action::kBrake;
-        case SDL_CONTROLLER_BUTTON_X:
-            return action::kLights;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return action::kHorn;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-        case SDL_CONTROLLER_BUTTON_START:
-            return action::kBack;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<ControllerCommand> ForButton(const SDL_ControllerButtonEvent& button, bool down) {
-    const auto action = ActionOf(button.button);
+std::optional<ControllerCommand> ForButton(const SDL_ControllerButtonEvent& button, bool down,
+                                           const Bindings& bindings) {
+    const auto action = bindings.ForButton(button.button);
     if (!action) {
         return std::nullopt;
     }
@@ -74,12 +59,18 @@ SDL_JoystickID InstanceOf(SDL_GameController* controller) {
 }  // namespace
 
 std::optional<ControllerCommand> CommandForController(const SDL_Event& event) {
+    static const Bindings defaults = Bindings::Defaults();
+    return CommandForController(event, defaults);
+}
+
+std::optional<ControllerCommand> CommandForController(const SDL_Event& event,
+                                                      const Bindings& bindings) {
     switch (event.type) {
         case SDL_CONTROLLERAXISMOTION:
             return ForAxis(event.caxis);
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            return ForButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN);
+            return ForButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN, bindings);
         default:
             return std::nullopt;
     }

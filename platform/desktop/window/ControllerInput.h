@@ -22,9 +22,14 @@ struct ControllerCommand {
     bool operator==(const ControllerCommand&) const = default;
 };
 
-// What a controller's axis or button event asks for; nothing for the rest, and for a stick
-// back at rest, which leaves the throttle where the player put it.
+class Bindings;
+
+// What a controller's axis or button event asks for, its buttons as `bindings` bind them (the
+// defaults when not given); nothing for the rest, and for a stick back at rest, which leaves the
+// throttle where the player put it.
 std::optional<ControllerCommand> CommandForController(const SDL_Event& event);
+std::optional<ControllerCommand> CommandForController(const SDL_Event& event,
+                                                      const Bindings& bindings);
 
 // A trigger's axis value (0..32767) as 0..1 past a small dead zone; negative values read as 0.
 float TriggerFraction(Sint16 axis);

@@ -1,8 +1,8 @@
 // The keys a player drives with, the actions they stand for, and that other keys do nothing.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/ControllerInput.h"
-#include "platform/desktop/window/KeyBindings.h"
 #include "platform/runtime/Input.h"
 
 namespace trainsim::desktop {

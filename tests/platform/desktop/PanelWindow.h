@@ -37,7 +37,7 @@ public:
 class PanelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenSmallWindow(platform, backend);
+        OpenSmallWindow(platform, backend, controlsFile);
         ASSERT_FALSE(HasFatalFailure());
         Runtime& rt = platform->runtime();
         // The panel is a canvas over the screen, its controls in a row where the tests' clicks
@@ -123,6 +123,7 @@ protected:
     Slider* brake = nullptr;
     std::vector<std::string> pressed;
     int backKeys = 0;
+    std::filesystem::path controlsFile;  ///< set before SetUp for the player's own bindings
 };
 
 }  // namespace trainsim::desktop::testing

@@ -18,7 +18,8 @@
 namespace trainsim::desktop::testing {
 
 inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
-                            std::shared_ptr<DesktopBackend>& backend) {
+                            std::shared_ptr<DesktopBackend>& backend,
+                            const std::filesystem::path& controlsFile = {}) {
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
     options.registerGameTypes = RegisterGameTypes;
@@ -28,6 +29,7 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     DesktopOptions desktopOptions;
     desktopOptions.window.width = 320;
     desktopOptions.window.height = 180;
+    desktopOptions.controlsFile = controlsFile;
     Result<std::shared_ptr<DesktopBackend>> opened =
         DesktopBackend::Open(platform->runtime(), desktopOptions);
     ASSERT_TRUE(opened) << opened.error();
