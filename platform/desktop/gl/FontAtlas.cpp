@@ -38,23 +38,40 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A TrueType (or OpenType with TrueType outlines) file starts with its version tag and has room
+// for its table directory.
+bool LooksLikeTrueType(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kDirectory = 12;
+    if (bytes.size() < kDirectory) {
+        return false;
+    }
+    const auto tag = [&](const char* t) { return std::equal(t, t + 4, bytes.begin()); };
+    return tag("\x00\x01\x00\x00") || tag("true");
+}
+
+}  // namespace
+
 Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::filesystem::path& file) {
+    std::error_code ec;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || !std::filesystem::is_regular_file(file, ec)) {
         return Failure{"the font " + file.string() + " cannot be read"};
     }
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->impl_ = std::make_unique<Impl>();
     Impl& impl = *atlas->impl_;
     impl.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The baker trusts its input: only a file that opens as a TrueType font reaches it.
+    stbtt_fontinfo info;
+    if (!LooksLikeTrueType(impl.ttf) || stbtt_InitFont(&info, impl.ttf.data(), 0) == 0) {
+        return Failure{"the font " + file.string() + " is not a TrueType font"};
+    }
     atlas->coverage_.resize(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     if (stbtt_BakeFontBitmap(impl.ttf.data(), 0, kBakeSize, atlas->coverage_.data(), kAtlasSize,
                              kAtlasSize, kFirstChar, kCharCount, impl.chars.data()) <= 0) {
         return Failure{"the font " + file.string() + " did not fit its atlas"};
-    }
-    stbtt_fontinfo info;
-    if (stbtt_InitFont(&info, impl.ttf.data(), 0) == 0) {
-        return Failure{"the font " + file.string() + " is not a TrueType font"};
     }
     int ascent = 0;
     int descent = 0;

@@ -1,6 +1,9 @@
 // Labels laid out with DejaVu Sans: where each alignment puts them, line breaks and wrapping.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/desktop/gl/FontAtlas.h"
 
 namespace trainsim::desktop {
@@ -30,6 +33,27 @@ TEST(FontAtlasLoad, AFontThatCannotBeReadNamesTheFile) {
     const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load("/no/such/font.ttf");
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error(), "the font /no/such/font.ttf cannot be read");
+}
+
+TEST(FontAtlasLoad, AFileThatIsNotAFontIsRefusedBeforeItIsBaked) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "font-atlas-not-a-font";
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty.ttf", ""},
+        {"text.ttf", "this is not a font at all, just some words"},
+        {"short.ttf", std::string("\x00\x01\x00\x00", 4)},
+        {"header-only.ttf", std::string("\x00\x01\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00", 12)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load(folder / name);
+        ASSERT_FALSE(loaded) << name;
+        EXPECT_EQ(loaded.error(),
+                  "the font " + (folder / name).string() + " is not a TrueType font");
+    }
+    const Result<std::unique_ptr<FontAtlas>> dir = FontAtlas::Load(folder);
+    EXPECT_FALSE(dir) << "a folder is no font";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FontAtlasTest, EachAlignmentPutsTheLineWhereItSays) {
