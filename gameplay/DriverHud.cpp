@@ -33,7 +33,8 @@ void DriverHud::LateUpdate() {
                                               : Ref<GameplayHandler>();
     const Ref<LevelManager> level =
         gameplay ? gameplay->CurrentSpawnedLevel() : Ref<LevelManager>();
-    if (!level || !level->MyTrainCam) {
+    // A train not yet started has not been set down on its rail: it has no distance yet.
+    if (!level || !level->MyTrainCam || !level->MyTrainCam->started()) {
         Clear();
         return;
     }

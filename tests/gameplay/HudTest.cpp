@@ -46,12 +46,10 @@ TEST_F(HudTest, CountsDownToTheStationAndSaysStopHereInsideItsZone) {
         float front;
         const char* says;
     } cases[] = {
-        {27.5f, "Next stop 180 m"},  // from the spawn
-        {102.0f, "Next stop 110 m"},  // 105.5 m, rounded to 10 m
-        {183.5f, "Next stop 20 m"},
-        {187.5f, "Stop here"},  // the zone's first metre
-        {207.5f, "Stop here"},
-        {212.5f, "Stop here"},  // its last
+        {27.5f, "Next stop 180 m"},                          // from the spawn
+        {102.0f, "Next stop 110 m"},                         // 105.5 m, rounded to 10 m
+        {183.5f, "Next stop 20 m"},  {187.5f, "Stop here"},  // the zone's first metre
+        {207.5f, "Stop here"},       {212.5f, "Stop here"},  // its last
         {214.0f, "Past the stop"},
     };
     for (const auto& c : cases) {
@@ -76,6 +74,7 @@ TEST_F(HudTest, ServedStationShowsItsGradeForThreeSecondsThenTheFinish) {
 
 TEST_F(HudTest, TheFinishReachedLeavesNothingToCountTo) {
     Play({.withStation = false});
+    Step();
     EXPECT_EQ(Says("Hud Next Stop"), "Finish 580 m");
     ServeWithFrontAt(607.5f);
     Step();
@@ -83,7 +82,8 @@ TEST_F(HudTest, TheFinishReachedLeavesNothingToCountTo) {
     EXPECT_EQ(Says("Hud Next Stop"), "");
 }
 
-class StopGradeTest : public HudTest, public ::testing::WithParamInterface<std::pair<float, const char*>> {};
+class StopGradeTest : public HudTest,
+                      public ::testing::WithParamInterface<std::pair<float, const char*>> {};
 
 TEST_P(StopGradeTest, GradesTheStopByTheFrontsDistanceFromTheMark) {
     Play();
@@ -91,13 +91,11 @@ TEST_P(StopGradeTest, GradesTheStopByTheFrontsDistanceFromTheMark) {
     EXPECT_EQ(Says("Hud Stop Grade"), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByDistance, StopGradeTest,
-                         ::testing::Values(std::pair{0.5f, "Perfect 0.5 m"},
-                                           std::pair{-1.0f, "Perfect 1.0 m"},
-                                           std::pair{1.5f, "Great 1.5 m"},
-                                           std::pair{-3.0f, "Great 3.0 m"},
-                                           std::pair{4.0f, "Good 4.0 m"},
-                                           std::pair{-12.0f, "Good 12.0 m"}));
+INSTANTIATE_TEST_SUITE_P(
+    ByDistance, StopGradeTest,
+    ::testing::Values(std::pair{0.5f, "Perfect 0.5 m"}, std::pair{-1.0f, "Perfect 1.0 m"},
+                      std::pair{1.5f, "Great 1.5 m"}, std::pair{-3.0f, "Great 3.0 m"},
+                      std::pair{4.0f, "Good 4.0 m"}, std::pair{-12.0f, "Good 12.0 m"}));
 
 TEST_F(HudTest, TheGaugeShowsWithinThreeHundredMetresOfAnUnservedStation) {
     // The zone of a station at 400 m starts at 387.5 m.
@@ -116,7 +114,9 @@ TEST_F(HudTest, TheGaugeShowsWithinThreeHundredMetresOfAnUnservedStation) {
 TEST_F(HudTest, TheGaugePutsTheFrontAgainstTheZoneAndTheMark) {
     Play();
     const auto x = [this](const char* part) {
-        return Hud(std::string("Stop Gauge/") + part)->GetComponent<RectTransform>()->anchoredPosition.x;
+        return Hud(std::string("Stop Gauge/") + part)
+            ->GetComponent<RectTransform>()
+            ->anchoredPosition.x;
     };
     const auto zone = Hud("Stop Gauge/Zone")->GetComponent<RectTransform>();
     FrontAt(207.5f);
@@ -144,13 +144,12 @@ TEST_P(LimitAheadTest, TellsOnlyTheNextLowerLimitFromTheSpawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signs, LimitAheadTest,
-    ::testing::Values(LimitCase{"no sign: the level's one limit", {}, ""},
-                      LimitCase{"a lower limit ahead", {{500.0f, 40.0f}}, "Limit 40 in 470 m"},
-                      LimitCase{"the nearer of two", {{700.0f, 30.0f}, {400.0f, 50.0f}},
-                                "Limit 50 in 370 m"},
-                      LimitCase{"a higher one", {{300.0f, 80.0f}}, ""},
-                      LimitCase{"not lower than the one passed", {{10.0f, 40.0f}, {300.0f, 50.0f}},
-                                ""}));
+    ::testing::Values(
+        LimitCase{"no sign: the level's one limit", {}, ""},
+        LimitCase{"a lower limit ahead", {{500.0f, 40.0f}}, "Limit 40 in 470 m"},
+        LimitCase{"the nearer of two", {{700.0f, 30.0f}, {400.0f, 50.0f}}, "Limit 50 in 370 m"},
+        LimitCase{"a higher one", {{300.0f, 80.0f}}, ""},
+        LimitCase{"not lower than the one passed", {{10.0f, 40.0f}, {300.0f, 50.0f}}, ""}));
 
 TEST_F(HudTest, ALowerLimitIsToldFromAKilometreAhead) {
     Play({.limitSigns = {{780.0f, 40.0f}}});
@@ -166,7 +165,7 @@ TEST(HudLabelsTest, DistancesReadAsOnTheLine) {
     const struct {
         float metres;
         const char* says;
-    } cases[] = {{-3.0f, "0 m"},     {4.9f, "0 m"},       {5.0f, "10 m"},     {854.0f, "850 m"},
+    } cases[] = {{-3.0f, "0 m"},    {4.9f, "0 m"},      {5.0f, "10 m"},      {854.0f, "850 m"},
                  {994.0f, "990 m"}, {995.0f, "1.0 km"}, {1249.0f, "1.2 km"}, {12345.0f, "12.3 km"}};
     for (const auto& c : cases) {
         EXPECT_EQ(DistanceText(RoundedDistance(c.metres)), c.says) << c.metres << " m";
