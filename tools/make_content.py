@@ -255,7 +255,8 @@ def driver_hud():
     def bar(name, r, color):
         return {"name": name, "rect": r, "components": [{"type": "Image", "color": color, "raycastTarget": False}]}
 
-    gauge = bar("Stop Gauge", rect(0, 320, 750, 36, anchor=(0.5, 0)), "#00000088")
+    # Below the speed readout and its warning, at the top of the picture.
+    gauge = bar("Stop Gauge", rect(0, 300, 750, 36, anchor=(0.5, 0)), "#00000088")
     gauge["active"] = False
     gauge["children"] = [bar("Zone", rect(0, 0, 150, 36), "#37c45a99"),
                          bar("Mark", rect(0, 0, 4, 52), "#ffffffff"),
@@ -269,10 +270,10 @@ def driver_hud():
                             "GaugeMark": "@Hud Overlay/Stop Gauge/Mark:RectTransform",
                             "GaugeFront": "@Hud Overlay/Stop Gauge/Front:RectTransform"}],
             "children": [
-                text("Hud Next Stop", "", rect(0, 255, 900, 64), 52),
+                text("Hud Next Stop", "", rect(0, 235, 900, 64, anchor=(0.5, 0)), 52),
                 gauge,
                 text("Hud Limit Ahead", "", rect(-330, 195, 600, 56, anchor=(1, 0)), 38, "#ffd54aff", "MiddleRight"),
-                text("Hud Stop Grade", "", rect(0, 395, 900, 70), 56, "#ffd54aff"),
+                text("Hud Stop Grade", "", rect(0, 370, 900, 70, anchor=(0.5, 0)), 56, "#ffd54aff"),
             ]}
 
 
@@ -283,7 +284,7 @@ def gameplay_canvas():
     failed = result_screen("LevelFailMenu", "Level Failed", {"type": "LevelFailMenuUIHandler"},
                            [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff")],
                            labels=[("FailReasonText",
-                                    text("Fail Reason", "", rect(0, -160, 900, 60), 44, "#b3261eff"))])
+                                    text("Fail Reason", "", rect(0, -150, 900, 60), 44, "#b3261eff"))])
     paused = result_screen("PauseMenu", "Paused", {"type": "PauseMenuUIHandler"},
                            [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff"),
                             ("ResumeBtn", "Resume", "#2f9d4fff")], counts=False)
