@@ -1,6 +1,7 @@
 #include "gameplay/DemoUI_v3.h"
 
 #include "core/MenuHandler.h"
+#include "gameplay/FailReasons.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/LevelManager.h"
 #include "platform/tween/Tweens.h"
@@ -40,7 +41,7 @@ void DemoUI_v3::Update() {
 
 Routine DemoUI_v3::Wait() {
     co_await WaitForSeconds(kFailDelaySeconds);
-    MenuHandler::menuHandler->gameplayHandler->isLevelFailed = true;
+    MenuHandler::menuHandler->gameplayHandler->RaiseFailure(fail_reason::kOverTheLimit);
 }
 
 void DemoUI_v3::ToggleLights() {

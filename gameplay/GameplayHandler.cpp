@@ -1,5 +1,7 @@
 #include "gameplay/GameplayHandler.h"
 
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
@@ -26,6 +28,10 @@ void GameplayHandler::Update() {
         PauseGame();
     }
     ForgetEndedSequencesOnceCleared();
+    if (!isLevelFailed) {
+        // Cleared by a screen button before its sequence ran: that cause is no longer news.
+        pendingFailReason_.clear();
+    }
     if (isLevelComplete && !completeSequenceRan_) {
         ShowLevelComplete();
     }
@@ -95,11 +101,28 @@ void GameplayHandler::ShowLevelFailed() {
     }
     failSequenceRan_ = true;
     isLevelFailed = true;
+    failReason_ = std::move(pendingFailReason_);
+    pendingFailReason_.clear();
     LevelFailMenu->SetActive(true);
     SoundManager::soundManager->PlayLevelFailMusic();
     GameManager::gameManager->ChangeGameState(GameState::LevelFailed);
     AdsManager::Instance->AdsLog("User Failed Level: " +
                                  std::to_string(GameConstants::CurrentLevel));
+}
+
+void GameplayHandler::FailLevel(std::string reason) {
+    ForgetEndedSequencesOnceCleared();
+    if (!isLevelFailed && !failSequenceRan_) {
+        pendingFailReason_ = std::move(reason);
+    }
+    ShowLevelFailed();
+}
+
+void GameplayHandler::RaiseFailure(std::string reason) {
+    if (!isLevelFailed) {
+        pendingFailReason_ = std::move(reason);
+    }
+    isLevelFailed = true;
 }
 
 }  // namespace trainsim

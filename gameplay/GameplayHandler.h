@@ -2,6 +2,7 @@
 // raised success or failure into its end-of-level sequence, once per level end.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Behaviour.h"
@@ -39,6 +40,13 @@ public:
     void ShowLevelComplete();
     void ShowLevelFailed();
 
+    // A failure with its cause, for the failed screen. The first cause of a level end is the
+    // one told: a later one, raised while the first is on its way, changes nothing.
+    void FailLevel(std::string reason);     ///< raises the failure at once
+    void RaiseFailure(std::string reason);  ///< sets isLevelFailed: the sequence runs next frame
+    // Why the last failure sequence ran; empty when nothing said.
+    const std::string& FailReason() const { return failReason_; }
+
 private:
     // The screen buttons clear both flags together: that starts a new level end.
     void ForgetEndedSequencesOnceCleared();
@@ -46,7 +54,9 @@ private:
 
     bool completeSequenceRan_ = false;
     bool failSequenceRan_ = false;
-    bool pauseAttached_ = false;  ///< a second activation must not add a second listener
+    bool pauseAttached_ = false;     ///< a second activation must not add a second listener
+    std::string pendingFailReason_;  ///< the cause of a failure raised and not yet shown
+    std::string failReason_;
 };
 
 }  // namespace trainsim

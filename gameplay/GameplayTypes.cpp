@@ -1,12 +1,14 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "gameplay/DemoUI_v3.h"
+#include "gameplay/DriverHud.h"
 #include "gameplay/DrivingControls.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/GenericTriggerHandler.h"
 #include "gameplay/LevelCompleteScript.h"
 #include "gameplay/LevelFailCube.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/SpeedLimitSign.h"
 #include "gameplay/StationDropPoint.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/TrainSpeedMonitor.h"
@@ -61,7 +63,7 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("Stay", &StationDropPoint::Stay);
     types.Component<LevelCompleteScript>("LevelCompleteScript")
         .Field("Stay", &LevelCompleteScript::Stay);
-    types.Component<LevelFailCube>("LevelFailCube");
+    types.Component<LevelFailCube>("LevelFailCube").Field("reason", &LevelFailCube::reason);
 
     types.Component<GenericTriggerHandler>("GenericTriggerHandler")
         .Field("isInRoot", &GenericTriggerHandler::isInRoot)
@@ -96,6 +98,16 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("outputText", &TrainSpeedMonitor::outputText)
         .Field("kph", &TrainSpeedMonitor::kph)
         .Field("mph", &TrainSpeedMonitor::mph);
+
+    types.Component<DriverHud>("DriverHud")
+        .Field("NextStop", &DriverHud::NextStop)
+        .Field("LimitAhead", &DriverHud::LimitAhead)
+        .Field("StopGrade", &DriverHud::StopGrade)
+        .Field("StopGauge", &DriverHud::StopGauge)
+        .Field("GaugeZone", &DriverHud::GaugeZone)
+        .Field("GaugeMark", &DriverHud::GaugeMark)
+        .Field("GaugeFront", &DriverHud::GaugeFront);
+    types.Component<SpeedLimitSign>("SpeedLimitSign").Field("limit", &SpeedLimitSign::limit);
 }
 
 }  // namespace trainsim

@@ -1,6 +1,7 @@
 #include "gameplay/LevelFailCube.h"
 
 #include "core/MenuHandler.h"
+#include "gameplay/FailReasons.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/StopProgress.h"
 #include "platform/physics/Collider.h"
@@ -9,7 +10,8 @@ namespace trainsim {
 
 void LevelFailCube::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag(kTrainTag)) {
-        MenuHandler::menuHandler->gameplayHandler->ShowLevelFailed();
+        MenuHandler::menuHandler->gameplayHandler->FailLevel(
+            reason.empty() ? fail_reason::kOffTheRoute : reason);
     }
 }
 

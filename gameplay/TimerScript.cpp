@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MenuHandler.h"
+#include "gameplay/FailReasons.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/NumberFormat.h"
 #include "platform/runtime/Runtime.h"
@@ -39,7 +40,7 @@ void TimerScript::LateUpdate() {
         stopTimer = true;
     }
     if (stopTimer) {
-        MenuHandler::menuHandler->gameplayHandler->ShowLevelFailed();
+        MenuHandler::menuHandler->gameplayHandler->FailLevel(fail_reason::kOutOfTime);
         gameObject().SetActive(false);
     }
 }

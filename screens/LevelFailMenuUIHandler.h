@@ -13,6 +13,7 @@ class LevelFailMenuUIHandler : public CoinScreen {
 public:
     Ref<Button> RestartBtn;
     Ref<Button> HomeBtn;
+    Ref<Text> FailReasonText;  ///< why the run ended, as the gameplay controller was told
 
     // A quarter of the level's reward, truncated.
     static std::int32_t Consolation();
@@ -29,6 +30,7 @@ protected:
         return {{RestartBtn, Choice::Restart}, {HomeBtn, Choice::Home}};
     }
     std::int32_t Earned() const override { return Consolation(); }
+    void Shown() override;
 };
 
 }  // namespace trainsim

@@ -49,7 +49,8 @@ void RegisterScreensTypes(TypeRegistry& types) {
         .Field("ScaleSpeed", &LevelFailMenuUIHandler::ScaleSpeed)
         .Field("CurrentEarnedCoins", &LevelFailMenuUIHandler::CurrentEarnedCoins)
         .Field("isRestart", &LevelFailMenuUIHandler::isRestart)
-        .Field("isHome", &LevelFailMenuUIHandler::isHome);
+        .Field("isHome", &LevelFailMenuUIHandler::isHome)
+        .Field("FailReasonText", &LevelFailMenuUIHandler::FailReasonText);
     types.Component<PauseMenuUIHandler>("PauseMenuUIHandler")
         .Field("DialougRef", &PauseMenuUIHandler::DialougRef)
         .Field("ResumeBtn", &PauseMenuUIHandler::ResumeBtn)

@@ -17,7 +17,8 @@ from format_json import render  # noqa: E402
 ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
 
 # ----- the ten levels
-# route: (length in metres, turn in degrees; + is left); stations: distances of the stops.
+# route: (length in metres, turn in degrees; + is left); stations: distances of the stops;
+# limits (optional): (distance, km/h) of lower limits along the line that the HUD warns of.
 LEVELS = [
     dict(limit=100, stations=[700], route=[(500, 0), (300, 18), (500, 0), (250, -15), (200, 0)],
          objective="Drive to the station and stop at the platform until the bar fills, then run on to the finish. Keep under 100 km/h."),
@@ -205,10 +206,14 @@ def panel():
 
 # ----- the gameplay screen (the result and pause screens are filled in by their own module)
 
-def result_screen(name, title, handler, buttons, counts=True):
+def result_screen(name, title, handler, buttons, counts=True, labels=()):
     """A result or pause screen: a shade over the level and a panel that pops in, with its
-    labels and buttons; the handler's references point into it."""
+    labels and buttons; the handler's references point into it. `labels` are (field, label)
+    pairs of further labels the handler fills in."""
     panel_children = [text("Title", title, rect(0, -230, 900, 120), 84, "#1d3b53ff")]
+    for field, label in labels:
+        panel_children.append(label)
+        handler[field] = f"@{name}/Panel/{label['name']}:Text"
     if counts:
         panel_children += [
             text("Coins", "coins earned:\t\t0", rect(0, -90, 700, 70), 44, "#1d3b53ff", "MiddleLeft"),
@@ -233,12 +238,53 @@ def result_screen(name, title, handler, buttons, counts=True):
                           "children": panel_children}]}
 
 
+def frame(w, h, edge, color="#ffffffff"):
+    """Four edges around a w x h rect, drawn over it; they never take the pointer."""
+    def strip(name, x, y, sw, sh):
+        return {"name": name, "rect": rect(x, y, sw, sh),
+                "components": [{"type": "Image", "color": color, "raycastTarget": False}]}
+    return [strip("Frame Top", 0, -(h + edge) / 2, w + 2 * edge, edge),
+            strip("Frame Bottom", 0, (h + edge) / 2, w + 2 * edge, edge),
+            strip("Frame Left", -(w + edge) / 2, 0, edge, h),
+            strip("Frame Right", (w + edge) / 2, 0, edge, h)]
+
+
+def driver_hud():
+    """The driver's HUD: its own canvas over the level and the driving panel, under the result
+    and pause screens and the popup. Nothing on it takes the pointer."""
+    def bar(name, r, color):
+        return {"name": name, "rect": r, "components": [{"type": "Image", "color": color, "raycastTarget": False}]}
+
+    # Below the speed readout and its warning, at the top of the picture.
+    gauge = bar("Stop Gauge", rect(0, 300, 750, 36, anchor=(0.5, 0)), "#00000088")
+    gauge["active"] = False
+    gauge["children"] = [bar("Zone", rect(0, 0, 150, 36), "#37c45a99"),
+                         bar("Mark", rect(0, 0, 4, 52), "#ffffffff"),
+                         bar("Front", rect(0, 0, 10, 60), "#ffd54aff")] + frame(750, 36, 3)
+    return {"name": "Hud Overlay", "rect": full_rect(),
+            "components": [{"type": "Canvas", "sortingOrder": 25, "overrideSorting": True},
+                           {"type": "DriverHud", "NextStop": "@Hud Overlay/Hud Next Stop:Text",
+                            "LimitAhead": "@Hud Overlay/Hud Limit Ahead:Text",
+                            "StopGrade": "@Hud Overlay/Hud Stop Grade:Text", "StopGauge": "@Hud Overlay/Stop Gauge",
+                            "GaugeZone": "@Hud Overlay/Stop Gauge/Zone:RectTransform",
+                            "GaugeMark": "@Hud Overlay/Stop Gauge/Mark:RectTransform",
+                            "GaugeFront": "@Hud Overlay/Stop Gauge/Front:RectTransform"}],
+            "children": [
+                text("Hud Next Stop", "", rect(0, 235, 900, 64, anchor=(0.5, 0)), 52),
+                gauge,
+                text("Hud Limit Ahead", "", rect(-330, 195, 600, 56, anchor=(1, 0)), 38, "#ffd54aff", "MiddleRight"),
+                text("Hud Stop Grade", "", rect(0, 370, 900, 70, anchor=(0.5, 0)), 56, "#ffd54aff"),
+            ]}
+
+
 def gameplay_canvas():
     complete = result_screen("LevelCompleteMenu", "Level Complete", {"type": "LevelCompleteMenuUIHandler"},
                              [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff"),
                               ("NextBtn", "Next", "#2f9d4fff")])
     failed = result_screen("LevelFailMenu", "Level Failed", {"type": "LevelFailMenuUIHandler"},
-                           [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff")])
+                           [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff")],
+                           labels=[("FailReasonText",
+                                    text("Fail Reason", "", rect(0, -150, 900, 60), 44, "#b3261eff"))])
     paused = result_screen("PauseMenu", "Paused", {"type": "PauseMenuUIHandler"},
                            [("HomeBtn", "Home", "#666c75ff"), ("RestartBtn", "Restart", "#d18a2fff"),
                             ("ResumeBtn", "Resume", "#2f9d4fff")], counts=False)
@@ -257,8 +303,12 @@ def gameplay_canvas():
                 text("SpeedLimit", "", rect(-330, 130, 600, 60, anchor=(1, 0)), 40, align="MiddleRight"),
                 {"name": "Parking", "active": False, "rect": rect(0, -200, 700, 40, anchor=(0.5, 1)),
                  "components": [{"type": "Image", "color": "#37c45aff", "imageType": "Filled",
-                                 "fillMethod": "Horizontal", "fillAmount": 0}]},
+                                 "fillMethod": "Horizontal", "fillAmount": 0}],
+                 # The frame shows how far the bar must fill; it comes and goes with the bar.
+                 "children": frame(700, 40, 4) + [
+                     text("Caption", "Stay in the station until the bar is full", rect(0, -52, 900, 44), 32)]},
             ]},
+            driver_hud(),
             complete,
             failed,
             paused,
@@ -438,7 +488,8 @@ def station(distance, path):
         placed("Platform", distance, 6.5, 0, [mesh("Deck", "Box", "Platform", position=(0, 0.6, 0), scale=(5, 1.2, 60))]),
         stop,
         # Past the platform: entered before the stop is served, it fails the level.
-        placed("Guard", distance + 32, components=[trigger((8, 6, 6)), {"type": "LevelFailCube"}]),
+        placed("Guard", distance + 32, components=[trigger((8, 6, 6)),
+                                                   {"type": "LevelFailCube", "reason": "Ran past the station"}]),
         lamp("Red 1", distance + 14, "#e0262b"),
         lamp("Red 2", distance - 14, "#e0262b"),
         lamp("Green 1", distance + 14, "#2fd15a", active=False),
@@ -502,7 +553,13 @@ def level(i, plan):
              "onTriggerEnter": [{"target": "@", "call": "LevelManager.ShowSecondaryObjectives", "args": [0]}]}]))
     children.append(route_part(plan["stations"], 0, length - 150))
     # The end of the line: running past the finish fails the level.
-    children.append(placed("End Of Line", length - 15, components=[trigger((8, 6, 10)), {"type": "LevelFailCube"}]))
+    children.append(placed("End Of Line", length - 15, components=[
+        trigger((8, 6, 10)), {"type": "LevelFailCube", "reason": "End of the line"}]))
+    # Lower limits along the line: the HUD warns of each a kilometre ahead.
+    for k, (at, kph) in enumerate(plan.get("limits", [])):
+        children.append(placed(f"Limit Sign {k + 1}", at, -4, 0,
+                               [mesh("Board", "Box", color="#f2f2f2", position=(0, 3, 0), scale=(0.2, 1.4, 1.4))],
+                               components=[{"type": "SpeedLimitSign", "limit": kph}]))
     children.append({"name": "Scenery", "children": scenery(length)})
     return {"name": f"Level {i + 1}", "components": [manager], "children": children}
 

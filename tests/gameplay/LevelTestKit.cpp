@@ -36,9 +36,10 @@ Json TestLevelJson(const TestLevel& level) {
     Json route = finish;
     if (level.withStation) {
         const std::string s = "@Station 1/";
+        const float at = level.station;
         route = {{"name", "Station 1"},
                  {"children",
-                  {Placed("Stop", 200,
+                  {Placed("Stop", at,
                           {Trigger({8, 6, 25}),
                            {{"type", "StationDropPoint"},
                             {"NextStations", s + "Next"},
@@ -47,12 +48,28 @@ Json TestLevelJson(const TestLevel& level) {
                             {"RedLight1", s + "Red 1"},
                             {"RedLight2", s + "Red 2"},
                             {"Station1FailCube", s + "Guard"}}}),
-                   Placed("Guard", 232, {Trigger({8, 6, 6}), {{"type", "LevelFailCube"}}}),
-                   Placed("Red 1", 214),
-                   Placed("Red 2", 186),
-                   Placed("Green 1", 214, {}, false),
-                   Placed("Green 2", 186, {}, false),
+                   Placed("Guard", at + 32,
+                          {Trigger({8, 6, 6}),
+                           {{"type", "LevelFailCube"}, {"reason", level.guardReason}}}),
+                   Placed("Red 1", at + 14),
+                   Placed("Red 2", at - 14),
+                   Placed("Green 1", at + 14, {}, false),
+                   Placed("Green 2", at - 14, {}, false),
                    {{"name", "Next"}, {"active", false}, {"children", {finish}}}}}};
+    }
+    Json children = {
+        {{"name", "Track"},
+         {"components", {{{"type", "RailTrack"}, {"segments", {{{"length", 800}}}}}}}},
+        Placed("Spawn Point", 20),
+        {{"name", "Timer"}, {"active", false}, {"components", {{{"type", "TimerScript"}}}}},
+        {{"name", "Banner"}},
+        route,
+        Placed("End Of Line", 785,
+               {Trigger({8, 6, 10}), {{"type", "LevelFailCube"}, {"reason", "End of the line"}}})};
+    for (std::size_t k = 0; k < level.limitSigns.size(); ++k) {
+        const auto& [at, kph] = level.limitSigns[k];
+        children.push_back(Placed("Limit Sign " + std::to_string(k + 1), at,
+                                  Json::array({{{"type", "SpeedLimitSign"}, {"limit", kph}}})));
     }
     return {{"name", "Test Level"},
             {"components",
@@ -67,14 +84,7 @@ Json TestLevelJson(const TestLevel& level) {
                {"timeAloted", level.time},
                {"timerScript", "@Timer:TimerScript"},
                {"SpeedLimitAllocated", level.limit}}}},
-            {"children",
-             {{{"name", "Track"},
-               {"components", {{{"type", "RailTrack"}, {"segments", {{{"length", 800}}}}}}}},
-              Placed("Spawn Point", 20),
-              {{"name", "Timer"}, {"active", false}, {"components", {{{"type", "TimerScript"}}}}},
-              {{"name", "Banner"}},
-              route,
-              Placed("End Of Line", 785, {Trigger({8, 6, 10}), {{"type", "LevelFailCube"}}})}}};
+            {"children", children}};
 }
 
 void LevelTest::Launch(const TestLevel& testLevel, int index, int train) {

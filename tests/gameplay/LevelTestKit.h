@@ -2,6 +2,10 @@
 // would, with a small test level in place of the first shipped one when a test asks for it.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/MenuHandler.h"
 #include "gameplay/DemoUI_v3.h"
 #include "gameplay/GameplayHandler.h"
@@ -13,14 +17,17 @@
 
 namespace trainsim::game_test {
 
-// A straight 800 m line: spawn at 20 m, one station at 200 m (its guard at 232 m), the
-// finish at 600 m, the end of the line at 785 m.
+// A straight 800 m line: spawn at 20 m, one station at 200 m (its guard 32 m past it), the
+// finish at 600 m, the end of the line at 785 m; lower limits along the line when asked.
 struct TestLevel {
     float limit = 60.0f;
     float time = 120.0f;
     bool cutScene = false;
     float cutSceneDelay = 0.0f;
     bool withStation = true;
+    float station = 200.0f;
+    std::string guardReason = "Ran past the station";
+    std::vector<std::pair<float, float>> limitSigns = {};  ///< (metres, km/h)
 };
 Json TestLevelJson(const TestLevel& level);
 
