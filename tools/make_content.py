@@ -72,7 +72,7 @@ CHASE_CAMERA = dict(distance=18, height=10, lookAhead=10)
 # the cab at the locomotive's front, looking down the line. Side: level with the locomotive's
 # middle, off its left side (the platforms are on its right), nearer than the lineside palms.
 CAB_CAMERA = dict(distance=-6.9, height=3.3, lookAhead=60)
-SIDE_CAMERA = dict(distance=0, height=3, side=-11, lookAhead=0, lookHeight=2)
+SIDE_CAMERA = dict(distance=0, height=3, side=-14, lookAhead=0, lookHeight=2)
 SKY = "#9cc8eeff"
 
 THEMES = {
