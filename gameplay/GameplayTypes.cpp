@@ -1,5 +1,6 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "gameplay/CameraViews.h"
 #include "gameplay/DemoUI_v3.h"
 #include "gameplay/DriverHud.h"
 #include "gameplay/DrivingControls.h"
@@ -91,6 +92,11 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("brake", &DrivingControls::brake)
         .Field("lights", &DrivingControls::lights)
         .Field("horn", &DrivingControls::horn);
+
+    types.Component<CameraViews>("CameraViews")
+        .Field("chase", &CameraViews::chase)
+        .Field("cab", &CameraViews::cab)
+        .Field("side", &CameraViews::side);
 
     types.Component<TrainSpeedMonitor>("TrainSpeedMonitor")
         .Field("_trainController", &TrainSpeedMonitor::_trainController)

@@ -68,6 +68,12 @@ TRAINS = [
 # middle of the picture above the driving panel; and the daytime sky it clears to (the fog
 # fades the far scenery into it).
 CHASE_CAMERA = dict(distance=18, height=10, lookAhead=10)
+# The other views the camera key steps through (distances along the train's heading from the
+# locomotive's pivot on the rail; a negative distance is ahead of it). Cab: the driver's eye in
+# the cab at the locomotive's front, looking down the line. Side: level with the locomotive's
+# middle, off its left side (the platforms are on its right), nearer than the lineside palms.
+CAB_CAMERA = dict(distance=-6.9, height=3.3, lookAhead=60)
+SIDE_CAMERA = dict(distance=0, height=3, side=-14, lookAhead=0, lookHeight=2)
 SKY = "#9cc8eeff"
 
 THEMES = {
@@ -577,6 +583,8 @@ def game_scene(out):
             component["clearColor"] = SKY
         elif component["type"] == "FollowCamera":
             component.update(CHASE_CAMERA)
+    camera["components"] = [c for c in camera["components"] if c["type"] != "CameraViews"] + [
+        {"type": "CameraViews", "chase": CHASE_CAMERA, "cab": CAB_CAMERA, "side": SIDE_CAMERA}]
     objects = [o for o in scene["objects"] if o["name"] != "StoreManager"]
     # Before the menu host: the menu's coin labels read the wallet as soon as it is shown.
     at = next(i for i, o in enumerate(objects) if o["name"] == "MenuHandler")

@@ -100,7 +100,9 @@ void RegisterCameraTypes(TypeRegistry& types) {
         .Field("distance", &FollowCamera::distance)
         .Field("height", &FollowCamera::height)
         .Field("damping", &FollowCamera::damping)
-        .Field("lookAhead", &FollowCamera::lookAhead);
+        .Field("lookAhead", &FollowCamera::lookAhead)
+        .Field("side", &FollowCamera::side)
+        .Field("lookHeight", &FollowCamera::lookHeight);
 }
 
 }  // namespace trainsim

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/camera/CameraSystem.h"
+#include "platform/runtime/DataError.h"
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
@@ -22,7 +23,47 @@ glm::vec3 FlatForward(const Transform& t) {
     return length > 1e-6f ? forward / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
+// The target's right on the ground, for a left-handed world with +Y up.
+glm::vec3 FlatRight(const glm::vec3& forward) {
+    return glm::cross(kUp, forward);
+}
+
 }  // namespace
+
+void Decode(const Json& j, FollowView& out, DecodeContext& ctx) {
+    if (!j.is_object()) {
+        throw FieldError("expected a view {distance, height, side, lookAhead, lookHeight}, got " +
+                         JsonTypeName(j));
+    }
+    FollowView view;
+    for (const auto& [key, value] : j.items()) {
+        ctx.where.push_back(key);
+        if (key == "distance") {
+            Decode(value, view.distance, ctx);
+        } else if (key == "height") {
+            Decode(value, view.height, ctx);
+        } else if (key == "side") {
+            Decode(value, view.side, ctx);
+        } else if (key == "lookAhead") {
+            Decode(value, view.lookAhead, ctx);
+        } else if (key == "lookHeight") {
+            Decode(value, view.lookHeight, ctx);
+        } else {
+            throw FieldError("unknown key \"" + key +
+                             "\" (a view has distance, height, side, lookAhead, lookHeight)");
+        }
+        ctx.where.pop_back();
+    }
+    out = view;
+}
+
+Json Encode(const FollowView& v) {
+    return {{"distance", v.distance},
+            {"height", v.height},
+            {"side", v.side},
+            {"lookAhead", v.lookAhead},
+            {"lookHeight", v.lookHeight}};
+}
 
 void FollowCamera::OnEnable() {
     if (CameraSystem* cameras = runtime().FindService<CameraSystem>()) {
@@ -42,7 +83,20 @@ glm::vec3 FollowCamera::FollowPosition() const {
         return transform().Position();
     }
     const Transform& t = followed->transform();
-    return t.Position() - FlatForward(t) * distance + kUp * height;
+    const glm::vec3 forward = FlatForward(t);
+    return t.Position() - forward * distance + kUp * height + FlatRight(forward) * side;
+}
+
+FollowView FollowCamera::View() const {
+    return FollowView{distance, height, side, lookAhead, lookHeight};
+}
+
+void FollowCamera::SetView(const FollowView& view) {
+    distance = view.distance;
+    height = view.height;
+    side = view.side;
+    lookAhead = view.lookAhead;
+    lookHeight = view.lookHeight;
 }
 
 void FollowCamera::SetTarget(Ref<GameObject> next) {
@@ -53,6 +107,9 @@ void FollowCamera::SetTarget(Ref<GameObject> next) {
 }
 
 void FollowCamera::Snap() {
+    if (!target) {
+        return;
+    }
     lastGoal_ = FollowPosition();
     transform().SetPosition(lastGoal_);
     LookAtTarget();
@@ -99,7 +156,7 @@ void FollowCamera::LookAtTarget() {
         return;
     }
     const Transform& t = followed->transform();
-    const glm::vec3 aim = t.Position() + FlatForward(t) * lookAhead;
+    const glm::vec3 aim = t.Position() + FlatForward(t) * lookAhead + kUp * lookHeight;
     const glm::vec3 view = aim - transform().Position();
     const float length = glm::length(view);
     // Straight above or on the aim point there is no way to face it; keep the last aim.

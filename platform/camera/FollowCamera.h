@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/FieldCodec.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
 
@@ -9,18 +10,34 @@ namespace trainsim {
 
 class Runtime;
 
-// Put on a camera object. Each LateUpdate it eases towards the spot `distance` behind and
-// `height` above its target, along the target's heading, and looks at the point `lookAhead`
-// in front of the target. The easing is the exact solution of chasing that spot at `damping`
-// per second in scaled time, so the camera lands in the same place at 30 or 120 frames a
-// second. Joins the runtime's CameraSystem while enabled.
+// Where a follow camera rides and what it looks at, measured from its target along the target's
+// heading on the ground: a negative distance puts it ahead of the target.
+struct FollowView {
+    float distance = 12.0f;   ///< metres behind the target
+    float height = 5.0f;      ///< metres above it
+    float side = 0.0f;        ///< metres to its right
+    float lookAhead = 4.0f;   ///< metres in front of the target that the camera looks at
+    float lookHeight = 0.0f;  ///< metres above the target that it looks at
+    bool operator==(const FollowView&) const = default;
+};
+
+void Decode(const Json& j, FollowView& out, DecodeContext& ctx);
+Json Encode(const FollowView& v);
+
+// Put on a camera object. Each LateUpdate it eases towards the spot `distance` behind,
+// `height` above and `side` to the right of its target, along the target's heading, and looks
+// at the point `lookAhead` in front of the target and `lookHeight` above it. The easing is the
+// exact solution of chasing that spot at `damping` per second in scaled time, so the camera lands
+// in the same place at 30 or 120 frames a second. Joins the runtime's CameraSystem while enabled.
 class FollowCamera : public Behaviour {
 public:
     Ref<GameObject> target;
-    float distance = 12.0f;  ///< metres behind the target
-    float height = 5.0f;     ///< metres above it
-    float damping = 4.0f;    ///< how fast the camera closes in, per second (0: rigid)
-    float lookAhead = 4.0f;  ///< metres in front of the target that the camera looks at
+    float distance = 12.0f;   ///< metres behind the target
+    float height = 5.0f;      ///< metres above it
+    float damping = 4.0f;     ///< how fast the camera closes in, per second (0: rigid)
+    float lookAhead = 4.0f;   ///< metres in front of the target that the camera looks at
+    float side = 0.0f;        ///< metres to the target's right
+    float lookHeight = 0.0f;  ///< metres above the target that the camera looks at
 
     void OnEnable() override;
     void OnDisable() override;
@@ -30,6 +47,14 @@ public:
     // does not sweep across the level to find the train.
     void SetTarget(Ref<GameObject> next);
 
+    // The offsets above as one value; setting them changes where the camera heads for, and it
+    // eases there like after any move of its target.
+    FollowView View() const;
+    void SetView(const FollowView& view);
+
+    // Jumps to its spot behind the target and aims, now: nothing of the way there is seen.
+    void Snap();
+
     // The spot the camera heads for behind the current target (the camera's own position
     // without a target).
     glm::vec3 FollowPosition() const;
@@ -38,7 +63,6 @@ public:
     static Ref<FollowCamera> Main(Runtime& runtime);
 
 private:
-    void Snap();
     void LookAtTarget();
 
     glm::vec3 lastGoal_{0.0f};  ///< FollowPosition as of the last frame, for the chase

@@ -1,5 +1,6 @@
 // The chase camera: settling behind a moving train, landing in the same place at any frame
-// rate, jumping to its first target, and the one instance the game asks for.
+// rate, jumping to its first target, taking other views and jumping to them, and the one
+// instance the game asks for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/runtime/DataError.h"
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
@@ -169,6 +171,88 @@ TEST_F(FollowCameraTest, WithoutATargetItStaysWhereItIs) {
     runtime.Destroy(train);
     Run(0.5);
     ExpectNear(camera.transform().Position(), there, 1e-6f, "target gone");
+}
+
+// The views the camera can take, measured in the target's own frame: +x right, +z ahead.
+struct ViewCase {
+    const char* name;
+    FollowView view;
+    glm::vec3 seat;  ///< where the camera sits
+    glm::vec3 aim;   ///< where it looks
+};
+
+class FollowCameraViews : public FollowCameraTest,
+                          public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(FollowCameraViews, SitsAndAimsWhereTheViewSaysOnAnyHeading) {
+    const ViewCase& c = GetParam();
+    FollowCamera& camera = Chase();
+    camera.SetView(c.view);
+    EXPECT_EQ(camera.View(), c.view);
+    // Heading along +X, with +Z on its left: the view turns with the target.
+    train.transform().localPosition = {30.0f, 1.0f, -20.0f};
+    train.transform().localRotation = EulerDegrees({0.0f, 90.0f, 0.0f});
+    camera.SetTarget(train);
+    const auto inWorld = [&](glm::vec3 local) {
+        return train.transform().Position() + train.transform().Right() * local.x +
+               glm::vec3(0.0f, local.y, 0.0f) + train.transform().Forward() * local.z;
+    };
+    ExpectNear(camera.transform().Position(), inWorld(c.seat), 1e-4f, c.name);
+    ExpectAiming(camera, inWorld(c.aim));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, FollowCameraViews,
+    ::testing::Values(ViewCase{"behind", {12, 5, 0, 4, 0}, {0, 5, -12}, {0, 0, 4}},
+                      ViewCase{"ahead", {-7, 3, 0, 60, 0}, {0, 3, 7}, {0, 0, 60}},
+                      ViewCase{"right", {0, 3, 11, 0, 2}, {11, 3, 0}, {0, 2, 0}},
+                      ViewCase{"left", {2, 4, -9, 5, 1}, {-9, 4, -2}, {0, 1, 5}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FollowCameraTest, ANewViewIsEasedToAndASnapJumpsThereAtOnce) {
+    FollowCamera& camera = Chase();
+    camera.SetTarget(train);
+    const glm::vec3 behind = camera.transform().Position();
+    camera.SetView({-7.0f, 3.0f, 0.0f, 60.0f, 0.0f});
+    EXPECT_EQ(camera.transform().Position(), behind) << "nothing moves until the frame";
+    Run(1.0 / 60.0);
+    const glm::vec3 ahead = camera.FollowPosition();
+    const float travelled = glm::length(camera.transform().Position() - behind);
+    EXPECT_GT(travelled, 0.0f);
+    EXPECT_LT(travelled, glm::length(ahead - behind) / 2.0f) << "eased";
+
+    camera.Snap();
+    ExpectNear(camera.transform().Position(), ahead, 1e-5f, "snapped");
+    ExpectAiming(camera, train.transform().Position() + train.transform().Forward() * 60.0f);
+    Run(0.5);
+    ExpectNear(camera.transform().Position(), ahead, 1e-5f,
+               "stays: it does not ease on from the old spot");
+
+    // A later target is eased to, unless snapped.
+    GameObject& other = runtime.CreateObject("Other");
+    other.transform().localPosition = {-200.0f, 0.0f, 0.0f};
+    camera.SetTarget(other);
+    camera.Snap();
+    ExpectNear(camera.transform().Position(), Behind(other, camera), 1e-4f, "the new target");
+}
+
+TEST_F(FollowCameraTest, ASnapWithoutATargetLeavesTheCameraWhereItIs) {
+    FollowCamera& camera = Chase();
+    camera.transform().localPosition = {1.0f, 2.0f, 3.0f};
+    camera.Snap();
+    ExpectNear(camera.transform().Position(), {1, 2, 3}, 1e-6f, "no target");
+}
+
+TEST(FollowViewData, ReadsEveryKeyDefaultsTheRestAndRefusesAnUnknownOne) {
+    PlainContext ctx;
+    FollowView view;
+    Decode(Json{{"distance", -6.5}, {"side", 2}}, view, ctx);
+    EXPECT_EQ(view, (FollowView{-6.5f, 5.0f, 2.0f, 4.0f, 0.0f}));
+    FollowView back;
+    Decode(Encode(view), back, ctx);
+    EXPECT_EQ(back, view);
+    EXPECT_THROW(Decode(Json{{"height", 3}, {"tilt", 1}}, view, ctx), FieldError);
+    EXPECT_THROW(Decode(Json::array({1, 2}), view, ctx), FieldError);
 }
 
 TEST_F(FollowCameraTest, MainIsTheFirstFollowCameraSwitchedOn) {
