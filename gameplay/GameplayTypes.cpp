@@ -9,6 +9,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/StationDropPoint.h"
 #include "gameplay/TimerScript.h"
+#include "gameplay/TrainSounds.h"
 #include "gameplay/TrainSpeedMonitor.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -89,6 +90,18 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("brake", &DrivingControls::brake)
         .Field("lights", &DrivingControls::lights)
         .Field("horn", &DrivingControls::horn);
+
+    types.Component<TrainSounds>("TrainSounds")
+        .Field("panel", &TrainSounds::panel)
+        .Field("traction", &TrainSounds::traction)
+        .Field("brakeSqueal", &TrainSounds::brakeSqueal)
+        .Field("railClatter", &TrainSounds::railClatter)
+        .Field("stationChime", &TrainSounds::stationChime)
+        .Field("overspeedWarning", &TrainSounds::overspeedWarning)
+        .Field("jointSpacing", &TrainSounds::jointSpacing)
+        .Field("squealAboveKph", &TrainSounds::squealAboveKph)
+        .Field("pitchAtRest", &TrainSounds::pitchAtRest)
+        .Field("pitchAtTopSpeed", &TrainSounds::pitchAtTopSpeed);
 
     types.Component<TrainSpeedMonitor>("TrainSpeedMonitor")
         .Field("_trainController", &TrainSpeedMonitor::_trainController)
