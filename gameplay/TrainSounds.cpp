@@ -90,6 +90,8 @@ void TrainSounds::Update() {
             quiet_ = true;
             Silence();
         }
+        // Joints passed unheard are not caught up on afterwards.
+        joint_ = -1;
         Stations();
         return;
     }
