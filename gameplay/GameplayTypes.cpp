@@ -12,6 +12,7 @@
 #include "gameplay/SpeedLimitSign.h"
 #include "gameplay/StationDropPoint.h"
 #include "gameplay/TimerScript.h"
+#include "gameplay/TrainSounds.h"
 #include "gameplay/TrainSpeedMonitor.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -97,6 +98,18 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("chase", &CameraViews::chase)
         .Field("cab", &CameraViews::cab)
         .Field("side", &CameraViews::side);
+
+    types.Component<TrainSounds>("TrainSounds")
+        .Field("panel", &TrainSounds::panel)
+        .Field("traction", &TrainSounds::traction)
+        .Field("brakeSqueal", &TrainSounds::brakeSqueal)
+        .Field("railClatter", &TrainSounds::railClatter)
+        .Field("stationChime", &TrainSounds::stationChime)
+        .Field("overspeedWarning", &TrainSounds::overspeedWarning)
+        .Field("jointSpacing", &TrainSounds::jointSpacing)
+        .Field("squealAboveKph", &TrainSounds::squealAboveKph)
+        .Field("pitchAtRest", &TrainSounds::pitchAtRest)
+        .Field("pitchAtTopSpeed", &TrainSounds::pitchAtTopSpeed);
 
     types.Component<TrainSpeedMonitor>("TrainSpeedMonitor")
         .Field("_trainController", &TrainSpeedMonitor::_trainController)

@@ -177,6 +177,23 @@ def train(t):
 
 # ----- the driving panel
 
+# The train's sounds: each one's field on TrainSounds and its source (one per clip of that name).
+TRAIN_SOUNDS = {
+    "Traction": ("traction", {"volume": 0.5, "loop": True}),
+    "BrakeSqueal": ("brakeSqueal", {"volume": 0.35, "loop": True}),
+    "RailClatter": ("railClatter", {"volume": 0.5}),
+    "StationChime": ("stationChime", {"volume": 0.7}),
+    "OverspeedWarning": ("overspeedWarning", {"volume": 0.6, "loop": True}),
+}
+
+
+def train_sounds():
+    sounds = {"type": "TrainSounds", "panel": "@:DemoUI_v3", "jointSpacing": 25}
+    for name, (field, _) in TRAIN_SOUNDS.items():
+        sounds[field] = f"@Sounds/{name}:AudioSource"
+    return sounds
+
+
 def panel():
     demo = {"type": "DemoUI_v3", "maxSpeedSlider": "@Throttle:Slider", "accelerationSlider": "@Acceleration:Slider",
             "brakeSlider": "@Brake:Slider", "SpeedWarning": "@Speed Warning:Image"}
@@ -189,10 +206,11 @@ def panel():
 
     return {
         "name": "GpButtons", "rect": full_rect(),
-        # The driving controls come before the panel, so a key works the train in the same frame.
+        # The driving controls come before the panel, so a key works the train in the same frame;
+        # the sounds after it, so they hear the speed the panel has just judged.
         "components": [{"type": "Canvas", "sortingOrder": 20},
                        {"type": "DrivingControls", "throttle": "@Throttle:Slider", "brake": "@Brake:Slider",
-                        "lights": "@Lights:Button", "horn": "@Horn:Button"}, demo],
+                        "lights": "@Lights:Button", "horn": "@Horn:Button"}, demo, train_sounds()],
         "children": [
             # The speed label is the panel's first text: the train's readout writes there.
             text("Speed", "0 KPH", rect(0, 60, 500, 90, anchor=(0.5, 0)), 72),
@@ -206,6 +224,9 @@ def panel():
                    [{"target": "@", "call": "DemoUI_v3.ToggleLights"}]),
             button("Horn", "Horn", rect(-100, 240, 160, 90, anchor=(1, 0.5)), "#3b4a5cff",
                    [{"target": "@", "call": "DemoUI_v3.Honk"}]),
+            {"name": "Sounds", "children": [
+                {"name": name, "components": [dict({"type": "AudioSource", "clip": f"$audio/{name}"}, **source)]}
+                for name, (_, source) in TRAIN_SOUNDS.items()]},
         ],
     }
 

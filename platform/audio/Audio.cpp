@@ -13,11 +13,13 @@ void RegisterAudioTypes(TypeRegistry& types) {
     types.Component<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)
-        .Method("SetVolume", &AudioSource::SetVolume);
+        .Method("SetVolume", &AudioSource::SetVolume)
+        .Method("SetPitch", &AudioSource::SetPitch);
 }
 
 void RegisterAudioAssets(Assets& assets) {

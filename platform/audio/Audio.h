@@ -8,8 +8,8 @@ namespace trainsim {
 class Assets;
 class TypeRegistry;
 
-// "AudioSource" with its fields (clip, volume, loop, playOnAwake) and the methods event lists
-// may call (Play, Stop, SetVolume).
+// "AudioSource" with its fields (clip, volume, pitch, loop, playOnAwake) and the methods event
+// lists may call (Play, Stop, SetVolume, SetPitch).
 void RegisterAudioTypes(TypeRegistry& types);
 
 // The "audio" asset folder: assets/audio/<Name>.json, referred to as "$audio/<Name>". Call it

@@ -28,7 +28,7 @@ const Voice* AudioMixer::Find(VoiceId voice) const {
     return it == voices_.end() ? nullptr : &*it;
 }
 
-void AudioMixer::Play(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
+void AudioMixer::Play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float rate) {
     // Made here, on the main thread, outside the lock: the device must never wait on synthesis.
     std::shared_ptr<const std::vector<float>> samples = clip.SharedSamples();
     if (samples->empty()) {
@@ -41,6 +41,7 @@ void AudioMixer::Play(VoiceId voice, const AudioClip& clip, float volume, bool l
     fresh.sampleRate = std::max(1, clip.SampleRate());
     fresh.clockTicks = runtime_->time().ticks();
     fresh.volume = ClampVolume(volume);
+    fresh.rate = ClampRate(rate);
     fresh.loop = loop;
     std::lock_guard lock(mutex_);
     fresh.generation = nextGeneration_++;
@@ -60,6 +61,19 @@ void AudioMixer::SetVolume(VoiceId voice, float volume) {
     std::lock_guard lock(mutex_);
     if (Voice* v = Find(voice)) {
         v->volume = ClampVolume(volume);
+    }
+}
+
+void AudioMixer::SetRate(VoiceId voice, float rate) {
+    const std::int64_t now = runtime_->time().ticks();
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) {
+        if (!deviceAttached_) {
+            // The time up to now went at the old rate.
+            AdvanceVoice(*v, now - v->clockTicks);
+            v->clockTicks = now;
+        }
+        v->rate = ClampRate(rate);
     }
 }
 
@@ -126,6 +140,11 @@ void AudioMixer::OnTweens() {
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+}
+
+void AudioMixer::OnQuit() {
+    std::lock_guard lock(mutex_);
+    voices_.clear();
 }
 
 void AudioMixer::Mix(float* interleavedStereo, int frames, int deviceSampleRate) {

@@ -35,11 +35,14 @@ public:
 
     // A new voice for a source to play on; 0 is never one.
     VoiceId NewVoice() { return nextVoice_++; }
-    // Plays `clip` on `voice` from its start, in place of what the voice was playing. Makes the
-    // clip's samples if they are not made yet. An empty clip plays nothing.
-    void Play(VoiceId voice, const AudioClip& clip, float volume, bool loop);
+    // Plays `clip` on `voice` from its start at `rate` (1: as made), in place of what the voice
+    // was playing. Makes the clip's samples if they are not made yet. An empty clip plays
+    // nothing.
+    void Play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float rate = 1.0f);
     void Stop(VoiceId voice);
     void SetVolume(VoiceId voice, float volume);
+    // Speeds a playing sound up or slows it down from where it is (ClampRate).
+    void SetRate(VoiceId voice, float rate);
     bool IsPlaying(VoiceId voice) const;
     // Seconds into the clip; 0 when the voice is not playing.
     double Position(VoiceId voice) const;
@@ -53,6 +56,8 @@ public:
     bool DeviceAttached() const;
 
     void OnTweens() override;
+    // The app is closing: nothing more sounds, on a device or not.
+    void OnQuit() override;
 
     // ----- the device's thread (one caller at a time)
 

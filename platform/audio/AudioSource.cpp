@@ -22,6 +22,7 @@ std::string ClipName(const AudioClip& clip) {
 
 void AudioSource::Awake() {
     volume = ClampVolume(volume);
+    pitch = ClampRate(pitch);
 }
 
 void AudioSource::OnEnable() {
@@ -46,7 +47,7 @@ void AudioSource::Play() {
     }
     volume = ClampVolume(volume);
     if (const AudioClip* sound = clip.Get()) {
-        mixer.Play(voice_, *sound, volume, loop);
+        mixer.Play(voice_, *sound, volume, loop, pitch);
     } else {
         mixer.Stop(voice_);
         runtime().log().Warning(gameObject().Path() +
@@ -79,6 +80,17 @@ void AudioSource::SetVolume(float value) {
         mixer->SetVolume(voice_, volume);
     }
     Record("volume");
+}
+
+void AudioSource::SetPitch(float value) {
+    const float clamped = ClampRate(value);
+    if (clamped == pitch) {
+        return;
+    }
+    pitch = clamped;
+    if (AudioMixer* mixer = runtime().FindService<AudioMixer>(); mixer != nullptr && voice_ != 0) {
+        mixer->SetRate(voice_, pitch);
+    }
 }
 
 float AudioSource::time() const {

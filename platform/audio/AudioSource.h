@@ -17,6 +17,7 @@ class AudioSource : public Behaviour {
 public:
     Ref<AudioClip> clip;
     float volume = 1.0f;       ///< 0..1; change it with SetVolume while a sound plays
+    float pitch = 1.0f;        ///< playback rate, 0.25..4 (2: an octave up); SetPitch while playing
     bool loop = false;         ///< read when the sound starts
     bool playOnAwake = false;  ///< plays each time the source is switched on
 
@@ -32,6 +33,8 @@ public:
     // False once a one-shot clip has played to its end.
     bool isPlaying() const;
     void SetVolume(float value);
+    // Not traced: an engine's pitch may follow its speed every frame.
+    void SetPitch(float value);
     // Seconds into the clip while it plays, 0 otherwise.
     float time() const;
 

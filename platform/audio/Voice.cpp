@@ -1,6 +1,8 @@
 // A voice's playback: moving on through its clip, wrapping loops, resampling to the device.
 #include "platform/audio/Voice.h"
 
+#include <cmath>
+
 namespace trainsim {
 
 namespace {
@@ -29,8 +31,13 @@ void AdvanceVoice(Voice& voice, std::int64_t ticks) {
     if (voice.finished || ticks <= 0) {
         return;
     }
-    // Nanoseconds times samples a second are billionths of a sample.
-    voice.position += ticks * voice.sampleRate;
+    // Nanoseconds times samples a second are billionths of a sample. At the clip's own rate the
+    // sum stays exact; another rate rounds to the nearest billionth.
+    const std::int64_t moved = ticks * voice.sampleRate;
+    voice.position +=
+        voice.rate == 1.0f
+            ? moved
+            : std::llround(static_cast<double>(moved) * static_cast<double>(voice.rate));
     Settle(voice);
 }
 
@@ -40,8 +47,11 @@ void RenderVoice(Voice& voice, float* out, int frames, int deviceRate, float gai
     }
     const std::vector<float>& data = *voice.samples;
     const std::size_t count = data.size();
-    const std::int64_t step =
-        (static_cast<std::int64_t>(voice.sampleRate) * kSubsamples + deviceRate / 2) / deviceRate;
+    const std::int64_t perSecond = static_cast<std::int64_t>(voice.sampleRate) * kSubsamples;
+    const std::int64_t step = voice.rate == 1.0f
+                                  ? (perSecond + deviceRate / 2) / deviceRate
+                                  : std::llround(static_cast<double>(perSecond) *
+                                                 static_cast<double>(voice.rate) / deviceRate);
     for (int frame = 0; frame < frames; ++frame) {
         if (!Settle(voice)) {
             return;

@@ -20,6 +20,7 @@ struct Voice {
     std::int64_t clockTicks =
         0;  ///< the game time `position` stands at, while the game is the clock
     float volume = 1.0f;
+    float rate = 1.0f;  ///< playback speed: 2 sounds an octave up and ends in half the time
     bool loop = false;
     bool finished = false;  ///< a one-shot voice that has played to its end
 
@@ -29,11 +30,23 @@ struct Voice {
     }
 };
 
-// Moves the voice on by `ticks` nanoseconds of game time; a loop wraps, a one-shot finishes.
+// Rates run from two octaves down (0.25) to two up (4); anything else, NaN included, is brought
+// into range (NaN to the clip as made).
+inline constexpr float kSlowestRate = 0.25f;
+inline constexpr float kFastestRate = 4.0f;
+inline float ClampRate(float rate) {
+    if (rate != rate) {
+        return 1.0f;
+    }
+    return rate < kSlowestRate ? kSlowestRate : (rate > kFastestRate ? kFastestRate : rate);
+}
+
+// Moves the voice on by `ticks` nanoseconds of game time at its rate; a loop wraps, a one-shot
+// finishes.
 void AdvanceVoice(Voice& voice, std::int64_t ticks);
 
-// Adds `frames` of the voice, resampled linearly to `deviceRate` and scaled by `gain`, to both
-// channels of `out`, and moves it on by what it played.
+// Adds `frames` of the voice, resampled linearly to `deviceRate` (and its own rate) and scaled by
+// `gain`, to both channels of `out`, and moves it on by what it played.
 void RenderVoice(Voice& voice, float* out, int frames, int deviceRate, float gain);
 
 }  // namespace trainsim

@@ -31,7 +31,7 @@ TEST_F(ShippedClips, EveryFileLoads) {
     }
     const std::vector<std::string> errors = assets.Check();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_GE(files, 6);
+    EXPECT_GE(files, 11);
 
     struct Clip {
         const char* name;
@@ -39,9 +39,19 @@ TEST_F(ShippedClips, EveryFileLoads) {
         bool loops;
     };
     const Clip clips[] = {
-        {"ButtonClick", 0.02, 0.2, false},  {"LevelComplete", 1.5, 2.5, false},
-        {"LevelFailed", 1.2, 2.5, false},   {"MenuMusic", 8.0, 16.0, true},
-        {"GameplayMusic", 8.0, 16.0, true}, {"TrainHorn", 1.0, 1.4, false},
+        {"ButtonClick", 0.02, 0.2, false},
+        {"LevelComplete", 1.5, 2.5, false},
+        {"LevelFailed", 1.2, 2.5, false},
+        {"MenuMusic", 8.0, 16.0, true},
+        {"GameplayMusic", 8.0, 16.0, true},
+        {"TrainHorn", 1.0, 1.4, false},
+        // The train: two hums held as long as they last, one joint's clatter that must be over
+        // before the next at top speed, the chime, and one warning with its gap.
+        {"Traction", 0.5, 2.0, true},
+        {"BrakeSqueal", 0.5, 2.0, true},
+        {"RailClatter", 0.1, 0.4, false},
+        {"StationChime", 1.0, 2.5, false},
+        {"OverspeedWarning", 0.3, 1.0, false},
     };
     for (const Clip& c : clips) {
         SCOPED_TRACE(c.name);
@@ -56,7 +66,7 @@ TEST_F(ShippedClips, EveryFileLoads) {
         EXPECT_LE(Peak(s, 0, s.size()), 1.0f);
         EXPECT_GT(Rms(s), 0.01) << "not silent";
         if (c.loops) {
-            // Music has no dead stretch: each quarter of the loop carries the tune.
+            // A loop has no dead stretch: each quarter of it sounds (the music carries its tune).
             for (std::size_t quarter = 0; quarter < 4; ++quarter) {
                 const auto begin = s.begin() + static_cast<std::ptrdiff_t>(s.size() * quarter / 4);
                 const auto end =
