@@ -40,15 +40,35 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 
 namespace {
 
-// A TrueType (or OpenType with TrueType outlines) file starts with its version tag and has room
-// for its table directory.
+// A TrueType (or OpenType with TrueType outlines) file starts with its version tag, then its
+// table directory; every table it lists lies inside the file.
 bool LooksLikeTrueType(const std::vector<unsigned char>& bytes) {
-    constexpr std::size_t kDirectory = 12;
-    if (bytes.size() < kDirectory) {
+    constexpr std::size_t kHeader = 12;
+    constexpr std::size_t kRecord = 16;
+    if (bytes.size() < kHeader) {
         return false;
     }
     const auto tag = [&](const char* t) { return std::equal(t, t + 4, bytes.begin()); };
-    return tag("\x00\x01\x00\x00") || tag("true");
+    if (!tag("\x00\x01\x00\x00") && !tag("true")) {
+        return false;
+    }
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(bytes[at]) << 8 | static_cast<std::size_t>(bytes[at + 1]);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const std::size_t tables = u16(4);
+    if (tables == 0 || kHeader + tables * kRecord > bytes.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = kHeader + i * kRecord;
+        const std::size_t offset = u32(record + 8);
+        const std::size_t length = u32(record + 12);
+        if (offset > bytes.size() || length > bytes.size() - offset) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace

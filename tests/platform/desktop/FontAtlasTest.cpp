@@ -43,6 +43,10 @@ TEST(FontAtlasLoad, AFileThatIsNotAFontIsRefusedBeforeItIsBaked) {
         {"text.ttf", "this is not a font at all, just some words"},
         {"short.ttf", std::string("\x00\x01\x00\x00", 4)},
         {"header-only.ttf", std::string("\x00\x01\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00", 12)},
+        // One table, listed as lying far past the end of the file.
+        {"table-outside.ttf", std::string("\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00"
+                                          "head\x00\x00\x00\x00\x00\x00\x03\xe8\x00\x00\x00\x36",
+                                          28)},
     };
     for (const auto& [name, bytes] : cases) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
