@@ -117,5 +117,29 @@ TEST_F(LevelOnePicture, IsBrightAndShowsTheTrainStandingOutInTheMiddle) {
         << "the train stands out from the ground and the track behind it";
 }
 
+TEST_F(LevelOnePicture, ShowsTheDriversHudAtTheTopOverTheLevel) {
+    const Ref<GameObject> hud = platform->runtime().Find("Hud Overlay");
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(hud->activeInHierarchy());
+    const Picture with = Take("with-hud.png");
+    hud->SetActive(false);
+    const Picture without = Take("without-hud.png");
+    ASSERT_EQ(with.width, without.width);
+
+    // The HUD is what goes when it is taken away: lines of text in the upper part of the picture.
+    const std::size_t pixels = static_cast<std::size_t>(with.width) * with.height;
+    std::size_t changed = 0;
+    std::size_t upper = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (std::abs(LuminanceAt(with, i) - LuminanceAt(without, i)) > 30.0f) {
+            ++changed;
+            upper += i / static_cast<std::size_t>(with.width) <
+                     static_cast<std::size_t>(with.height) * 2 / 5;
+        }
+    }
+    EXPECT_GT(changed, pixels / 500) << "the HUD's next-stop line is there to read";
+    EXPECT_GT(upper, changed * 9 / 10) << "and it sits at the top, clear of the panel";
+}
+
 }  // namespace
 }  // namespace trainsim::desktop::testing
