@@ -24,20 +24,7 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         Launch();
-        // The terms the game opens with are a native dialog over everything: a player answers it.
-        Dialogs& dialogs = runtime().GetService<Dialogs>();
-        while (dialogs.IsOpen()) {
-            dialogs.Press(dialogs.Current()->buttons.front().label);
-        }
-    }
-    // OK on the objective popup, and on until it has scaled away from over the panel.
-    void TakeTheControls() {
-        PressOk();
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                return PointerReaches(runtime().GetService<UiSystem>(), *panel().maxSpeedSlider);
-            },
-            5.0));
+        AnswerTheDialogs();
     }
     // One stroke of the camera key.
     void PressCamera() {

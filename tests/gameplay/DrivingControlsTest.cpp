@@ -19,16 +19,7 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         Launch();
-        // The terms the game opens with are a native dialog over everything: a player answers it.
-        Dialogs& dialogs = runtime().GetService<Dialogs>();
-        while (dialogs.IsOpen()) {
-            dialogs.Press(dialogs.Current()->buttons.front().label);
-        }
-    }
-    // OK on the objective popup, and on until it has scaled away from over the panel.
-    void Drive() {
-        PressOk();
-        ASSERT_TRUE(RunUntil([&] { return Reachable(throttle()); }, 5.0));
+        AnswerTheDialogs();
     }
     bool Reachable(const Selectable& control) {
         return PointerReaches(runtime().GetService<UiSystem>(), control);
@@ -56,7 +47,7 @@ protected:
 };
 
 TEST_F(DrivingControlsTest, ThrottlePressesStepTheLeverATenthOfItsRangeEach) {
-    Drive();
+    TakeTheControls();
     struct Case {
         int up;
         int down;
@@ -76,7 +67,7 @@ TEST_F(DrivingControlsTest, ThrottlePressesStepTheLeverATenthOfItsRangeEach) {
 }
 
 TEST_F(DrivingControlsTest, TheBrakeIsFullyOnWhileTheActionIsHeldAndTheAxesSetTheirShare) {
-    Drive();
+    TakeTheControls();
     input().QueuePress(action::kBrake);
     Steps(3);
     EXPECT_FLOAT_EQ(Share(brake()), 1.0f) << "held";
@@ -94,7 +85,7 @@ TEST_F(DrivingControlsTest, TheBrakeIsFullyOnWhileTheActionIsHeldAndTheAxesSetTh
 }
 
 TEST_F(DrivingControlsTest, LightsAndHornPressTheirButtonsOncePerPress) {
-    Drive();
+    TakeTheControls();
     const bool lightsBefore = train().LightsOn();
     input().QueuePress(action::kLights);
     Steps(3);  // held: still one press
@@ -108,7 +99,7 @@ TEST_F(DrivingControlsTest, LightsAndHornPressTheirButtonsOncePerPress) {
 }
 
 TEST_F(DrivingControlsTest, AControlThatCannotBeTouchedTakesNothing) {
-    Drive();
+    TakeTheControls();
     throttle().interactable = false;
     brake().interactable = false;
     input().QueuePress(action::kThrottleUp);
@@ -124,7 +115,7 @@ TEST_F(DrivingControlsTest, NothingIsDrivenUnderWhatCoversThePanel) {
     EveryAction();
     EXPECT_EQ(Levers(), before) << "under the objective popup";
 
-    Drive();
+    TakeTheControls();
     runtime().GetService<Dialogs>().Show({"Exit Game", "Leave?", {{"No", {}}}, {}});
     EveryAction();
     EXPECT_EQ(Levers(), before) << "under a native dialog";
@@ -147,7 +138,7 @@ class DrivingUnderAScreen : public DrivingControlsTest,
                             public ::testing::WithParamInterface<void (GameplayHandler::*)()> {};
 
 TEST_P(DrivingUnderAScreen, DrivesNothing) {
-    Drive();
+    TakeTheControls();
     (gameplay().*GetParam())();
     ASSERT_TRUE(RunUntil([&] { return !Reachable(throttle()); }, 2.0));
     const auto before = Levers();

@@ -4,6 +4,9 @@
 
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/PointerReach.h"
+#include "platform/ui/UiSystem.h"
 
 namespace trainsim::game_test {
 
@@ -132,6 +135,20 @@ void LevelTest::Drive(float throttle, float brake, float acceleration) {
 
 int LevelTest::StateChangesTo(const std::string& state) const {
     return static_cast<int>(Matching(Traced("state"), {{"to", state}}).size());
+}
+
+void LevelTest::AnswerTheDialogs() {
+    Dialogs& dialogs = runtime().GetService<Dialogs>();
+    while (dialogs.IsOpen()) {
+        dialogs.Press(dialogs.Current()->buttons.front().label);
+    }
+}
+
+void LevelTest::TakeTheControls() {
+    PressOk();
+    ASSERT_TRUE(RunUntil(
+        [&] { return PointerReaches(runtime().GetService<UiSystem>(), *panel().maxSpeedSlider); },
+        5.0));
 }
 
 }  // namespace trainsim::game_test

@@ -46,6 +46,12 @@ protected:
     Ref<DialougPopupHandler> Popup();
     // OK on the open popup, as a click would.
     void PressOk();
+    // The terms the game opens with are a native dialog over everything: answered as a player
+    // would, with its first button.
+    void AnswerTheDialogs();
+    // OK on the objective popup, and on until it has scaled away from over the panel, so that a
+    // player's hand reaches the throttle.
+    void TakeTheControls();
     // Exactly one physics step per frame.
     void Step() { runtime().Step(0.02); }
     void Steps(int count);

@@ -18,6 +18,7 @@
 #include "platform/train/RailTrack.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+#include "tests/platform/desktop/SmallWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
@@ -75,23 +76,8 @@ int ColourChange(const Picture& a, const Picture& b, std::size_t pixel) {
 class LevelOneViews : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformOptions options;
-        options.assetsDir = TRAINSIM_ASSETS_DIR;
-        options.registerGameTypes = RegisterGameTypes;
-        std::vector<std::string> problems;
-        platform = Platform::Create(options, problems);
-        ASSERT_TRUE(problems.empty());
-        game = std::make_unique<GameSession>(*platform);
-        Runtime& runtime = platform->runtime();
-        runtime.application().SetQualityLevel(3);
-        DesktopOptions desktopOptions;
-        desktopOptions.window.width = 640;
-        desktopOptions.window.height = 360;
-        Result<std::shared_ptr<DesktopBackend>> opened =
-            DesktopBackend::Open(runtime, desktopOptions);
-        ASSERT_TRUE(opened) << opened.error();
-        backend = std::move(opened).value();
-        platform->UseBackend(backend);
+        OpenGameWindow(platform, game, backend);
+        ASSERT_FALSE(HasFatalFailure());
 
         automation::RegisterBuiltins(registry);
         RegisterGameSteps(registry);

@@ -13,6 +13,7 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+#include "tests/platform/desktop/SmallWindow.h"
 
 namespace trainsim::desktop::testing {
 namespace {
@@ -23,23 +24,8 @@ const std::filesystem::path kUnderWay =
 class LevelOnePicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformOptions options;
-        options.assetsDir = TRAINSIM_ASSETS_DIR;
-        options.registerGameTypes = RegisterGameTypes;
-        std::vector<std::string> problems;
-        platform = Platform::Create(options, problems);
-        ASSERT_TRUE(problems.empty());
-        game = std::make_unique<GameSession>(*platform);
-        Runtime& runtime = platform->runtime();
-        runtime.application().SetQualityLevel(3);
-        DesktopOptions desktopOptions;
-        desktopOptions.window.width = 640;
-        desktopOptions.window.height = 360;
-        Result<std::shared_ptr<DesktopBackend>> opened =
-            DesktopBackend::Open(runtime, desktopOptions);
-        ASSERT_TRUE(opened) << opened.error();
-        backend = std::move(opened).value();
-        platform->UseBackend(backend);
+        OpenGameWindow(platform, game, backend);
+        ASSERT_FALSE(HasFatalFailure());
 
         automation::Registry registry;
         automation::RegisterBuiltins(registry);

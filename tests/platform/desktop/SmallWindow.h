@@ -37,6 +37,28 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     platform->UseBackend(backend);
 }
 
+// The shipped game bound to a platform, with a 640x360 window at quality preset 3, for the
+// pictures of a level.
+inline void OpenGameWindow(std::unique_ptr<Platform>& platform, std::unique_ptr<GameSession>& game,
+                           std::shared_ptr<DesktopBackend>& backend) {
+    PlatformOptions options;
+    options.assetsDir = TRAINSIM_ASSETS_DIR;
+    options.registerGameTypes = RegisterGameTypes;
+    std::vector<std::string> problems;
+    platform = Platform::Create(options, problems);
+    ASSERT_TRUE(problems.empty());
+    game = std::make_unique<GameSession>(*platform);
+    Runtime& runtime = platform->runtime();
+    runtime.application().SetQualityLevel(3);
+    DesktopOptions desktopOptions;
+    desktopOptions.window.width = 640;
+    desktopOptions.window.height = 360;
+    Result<std::shared_ptr<DesktopBackend>> opened = DesktopBackend::Open(runtime, desktopOptions);
+    ASSERT_TRUE(opened) << opened.error();
+    backend = std::move(opened).value();
+    platform->UseBackend(backend);
+}
+
 // A left click at a point of the reference canvas, as the window would report it.
 inline std::array<SDL_Event, 2> LeftClickEvents(DesktopBackend& backend, glm::vec2 canvasPoint) {
     const glm::vec2 p =
