@@ -1,17 +1,16 @@
 #include "apps/automation/ScenarioFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/DataError.h"
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/Time.h"
 
 namespace trainsim::automation {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::uintmax_t kMaxFileBytes = 16 * kMiB;
 constexpr int kMaxNesting = 64;  // deeper JSON would only stress the recursive code that walks it
 
 bool TooDeep(const Json& value, int depth) {
@@ -43,23 +42,12 @@ std::string FormatProblem(const std::string& file, const Problem& problem) {
 
 std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
                                      std::vector<Problem>& problems) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        problems.push_back({"", "no such file"});
+    FileRead read = ReadDataFile(file, kMaxFileBytes);
+    if (!read) {
+        problems.push_back({"", read.reason});
         return std::nullopt;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) {
-        problems.push_back({"", ec ? "cannot be read: " + ec.message() : "larger than 16 MiB"});
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        problems.push_back({"", "cannot be read"});
-        return std::nullopt;
-    }
-    return ParseScenarioText(text.str(), problems);
+    return ParseScenarioText(read.text, problems);
 }
 
 std::optional<Json> ParseScenarioText(std::string_view text, std::vector<Problem>& problems) {

@@ -24,6 +24,9 @@ std::string UtcNow() {
     return std::string(text, length);
 }
 
+// Far beyond any real save, small enough that reading a hostile one costs nothing.
+constexpr std::uintmax_t kMaxSettingsBytes = kMiB;
+
 template <typename T>
 const T* Find(const PrefMap& values, const std::string& key) {
     const auto it = values.find(key);
@@ -58,39 +61,53 @@ void PrefsStore::Load() {
     file_.RemoveStaleTemporaries();
     backup_.RemoveStaleTemporaries();
 
-    Result<std::optional<PrefMap>> saved = ReadSaved(FilePath());
-    if (saved && saved.value()) {
-        values_ = std::move(*saved.value());
+    Saved saved = ReadSaved(FilePath());
+    if (saved.prefs) {
+        values_ = std::move(*saved.prefs);
         return;
     }
-    Recover(saved ? "" : saved.error());
+    Recover(saved);
 }
 
-Result<std::optional<PrefMap>> PrefsStore::ReadSaved(const std::filesystem::path& file) const {
-    const std::optional<std::string> text = ops_->ReadFile(file);
-    if (!text) {
-        // ENOENT/ENOTDIR: no file, or no directory for it to be in. A directory that cannot
-        // be created is reported by the first save instead.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return std::optional<PrefMap>();
-        }
-        return Failure{std::string("it could not be read: ") + std::strerror(errno)};
+PrefsStore::Saved PrefsStore::ReadSaved(const std::filesystem::path& file) const {
+    Saved saved;
+    FileRead read = ops_->ReadFile(file, kMaxSettingsBytes);
+    switch (read.trouble) {
+        case FileRead::Trouble::None:
+            break;
+        case FileRead::Trouble::Missing:
+            // No file, or no directory for it to be in. A directory that cannot be created is
+            // reported by the first save instead.
+            return saved;
+        case FileRead::Trouble::NotAFile:
+            // Not ours to rename: the next save replaces the name with a real file.
+            saved.problem = "it " + read.reason;
+            return saved;
+        case FileRead::Trouble::TooLarge:
+        case FileRead::Trouble::Unreadable:
+            saved.problem = "it " + read.reason;
+            saved.setAside = true;
+            return saved;
     }
-    Result<PrefMap> parsed = ParsePrefs(*text);
+    Result<PrefMap> parsed = ParsePrefs(read.text);
     if (!parsed) {
-        return Failure{parsed.error()};
+        saved.problem = parsed.error();
+        saved.setAside = true;
+        return saved;
     }
-    return std::optional<PrefMap>(std::move(parsed).value());
+    saved.prefs = std::move(parsed).value();
+    return saved;
 }
 
-void PrefsStore::Recover(const std::string& problem) {
+void PrefsStore::Recover(const Saved& main) {
+    const std::string& problem = main.problem;
     std::string message = "Settings file '" + FilePath().string() + "' ";
     message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
-    const std::string mainAside = problem.empty() ? "" : MoveAside(FilePath());
+    const std::string mainAside = main.setAside ? MoveAside(FilePath()) : "";
 
-    Result<std::optional<PrefMap>> backup = ReadSaved(BackupPath());
-    if (backup && backup.value()) {
-        values_ = std::move(*backup.value());
+    Saved backup = ReadSaved(BackupPath());
+    if (backup.prefs) {
+        values_ = std::move(*backup.prefs);
         // Written back by the next autosave, so the next start finds a good file again.
         MarkChanged();
         message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
@@ -100,7 +117,7 @@ void PrefsStore::Recover(const std::string& problem) {
         LogLine(LogLevel::Warning, message);
         return;
     }
-    const std::string backupProblem = backup ? "" : backup.error();
+    const std::string& backupProblem = backup.problem;
     if (problem.empty() && backupProblem.empty()) {
         return;  // neither file: a fresh install
     }
@@ -113,7 +130,7 @@ void PrefsStore::Recover(const std::string& problem) {
     if (!mainAside.empty()) {
         message += ", " + mainAside;
     }
-    if (!backupProblem.empty() && ops_->Exists(BackupPath())) {
+    if (backup.setAside) {
         message += ", " + MoveAside(BackupPath());
     }
     LogLine(LogLevel::Warning, message);

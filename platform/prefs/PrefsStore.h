@@ -91,10 +91,15 @@ public:
 private:
     Result<void> Set(const std::string& key, PrefValue value);
     void MarkChanged();
-    // The save file's settings; none when there is no such file; or why it is unusable.
-    Result<std::optional<PrefMap>> ReadSaved(const std::filesystem::path& file) const;
-    // The main file is missing (`problem` empty) or unusable: the backup, or defaults.
-    void Recover(const std::string& problem);
+    // What reading one save file found: its settings, nothing (no such file), or a problem.
+    struct Saved {
+        std::optional<PrefMap> prefs;
+        std::string problem;    ///< empty unless the file is unusable
+        bool setAside = false;  ///< a regular file worth keeping by the damaged name
+    };
+    Saved ReadSaved(const std::filesystem::path& file) const;
+    // The main file is missing (`main.problem` empty) or unusable: the backup, or defaults.
+    void Recover(const Saved& main);
     // Renames a damaged file out of the way; says where it went, for the log line.
     std::string MoveAside(const std::filesystem::path& file);
     void SaveBackup(const std::string& text);

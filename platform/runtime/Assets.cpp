@@ -1,9 +1,8 @@
 #include "platform/runtime/Assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/NodeScope.h"
 #include "platform/runtime/Runtime.h"
 
@@ -17,6 +16,8 @@ constexpr const char* kTemplateFolders[] = {"templates", "resources", "levels", 
 // Deeper JSON than this is refused as soon as it is read: copying or walking it would recurse
 // that deep. Well above what the deepest object nesting allowed needs.
 constexpr int kMaxJsonDepth = 4 * kMaxObjectDepth;
+// No designer's file comes near this; a bigger one is a mistake or an attack.
+constexpr std::uintmax_t kMaxAssetBytes = 16 * kMiB;
 
 bool NestedDeeper(const Json& value, int limit) {
     if (limit < 0) {
@@ -195,13 +196,11 @@ std::vector<std::string> Assets::LoadDirectory(const std::filesystem::path& root
 
 Result<void> Assets::LoadFile(const std::filesystem::path& path, const std::string& name) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        return Failure{file + ": cannot be read"};
+    FileRead read = ReadDataFile(path, kMaxAssetBytes);
+    if (!read) {
+        return Failure{DataError::Format(file, "", read.reason)};
     }
-    return AddFromText(name, text.str(), file);
+    return AddFromText(name, read.text, file);
 }
 
 Result<void> Assets::AddFromText(const std::string& name, std::string_view text,
