@@ -4,6 +4,7 @@
 
 #include "platform/runtime/DataError.h"
 #include "platform/runtime/DataFile.h"
+#include "platform/runtime/JsonReader.h"
 #include "platform/runtime/Time.h"
 
 namespace trainsim::automation {
@@ -11,21 +12,8 @@ namespace trainsim::automation {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 16 * kMiB;
-constexpr int kMaxNesting = 64;  // deeper JSON would only stress the recursive code that walks it
-
-bool TooDeep(const Json& value, int depth) {
-    if (depth > kMaxNesting) {
-        return true;
-    }
-    if (value.is_array() || value.is_object()) {
-        for (const Json& child : value) {
-            if (TooDeep(child, depth + 1)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+constexpr std::size_t kMaxNesting =
+    64;  // deeper JSON would only stress the recursive code that walks it
 
 }  // namespace
 
@@ -51,23 +39,12 @@ std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
 }
 
 std::optional<Json> ParseScenarioText(std::string_view text, std::vector<Problem>& problems) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double's range
-        std::string reason = e.what();
-        if (const std::size_t bracket = reason.find("] ");
-            reason.starts_with("[json") && bracket != std::string::npos) {
-            reason = reason.substr(bracket + 2);  // the library's error id says nothing to a reader
-        }
-        problems.push_back({"", "not valid JSON: " + reason});
+    ParsedJson parsed = ParseJson(text, kMaxNesting);
+    if (!parsed) {
+        problems.push_back({parsed.problem->where, parsed.problem->reason});
         return std::nullopt;
     }
-    if (TooDeep(json, 0)) {
-        problems.push_back({"", "nested deeper than " + std::to_string(kMaxNesting) + " levels"});
-        return std::nullopt;
-    }
-    return json;
+    return std::move(parsed.value);
 }
 
 Scenario CheckScenario(const Json& json, const Registry& registry, const TypeRegistry& types,

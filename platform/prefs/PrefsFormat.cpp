@@ -5,11 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/JsonReader.h"
+
 namespace trainsim {
 
 namespace {
 
 constexpr int kVersion = 1;
+// Our own files nest three deep; the limit stops a hostile one before it costs memory.
+constexpr std::size_t kMaxDepth = 16;
 constexpr const char* kIntTag = "int";
 constexpr const char* kFloatTag = "float";
 constexpr const char* kStringTag = "string";
@@ -82,12 +86,11 @@ Result<PrefMap> ParsePrefs(std::string_view text) {
     if (text.empty()) {
         return Failure{"the file is empty"};
     }
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& error) {  // syntax, or a number beyond a double ("1e400")
-        return Failure{std::string("not valid JSON: ") + error.what()};
+    ParsedJson parsed = ParseJson(text, kMaxDepth);
+    if (!parsed) {
+        return Failure{parsed.problem->reason};
     }
+    const Json& document = parsed.value;
     if (!document.is_object()) {
         return Failure{"the top level is not an object"};
     }

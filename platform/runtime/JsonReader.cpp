@@ -133,8 +133,13 @@ private:
     // The innermost open container, as a JSON pointer: each outer frame says how its child
     // was reached.
     std::string Path() const {
+        // A path hundreds of levels long says no more than its start does.
+        constexpr std::size_t kShownLevels = 8;
         std::string path;
         for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+            if (i == kShownLevels) {
+                return path + "/...";
+            }
             const Frame& frame = frames_[i];
             path += "/" + (frame.node->is_array() ? std::to_string(frame.index - 1) : frame.key);
         }

@@ -211,12 +211,12 @@ TEST(ScenarioFile, UnreadableFilesAreProblemsNotCrashes) {
     const Case cases[] = {
         {"truncated.json", "{\"steps\": [", "not valid JSON"},
         {"empty.json", "", "not valid JSON"},
-        {"deep.json", deep,
-         "not valid JSON"},  // unbalanced, but the parser must not overflow either
+        // Unbalanced: stopped at the limit, long before the end, so the parser never grows.
+        {"deep.json", deep, "nested deeper than 64 levels"},
         {"nested.json", "{\"steps\": " + deep.substr(0, 100) + std::string(100, ']') + "}",
          "nested deeper"},
         {"huge-number.json", "{\"dt\": 1e400, \"steps\": []}",
-         "not valid JSON: number overflow parsing '1e400'"},
+         "not valid JSON: line 1, column 12: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         const auto file = folder.path() / c.name;
