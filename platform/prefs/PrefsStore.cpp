@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 #include <utility>
 
 namespace trainsim {
@@ -28,9 +29,12 @@ std::string UtcNow() {
 constexpr std::uintmax_t kMaxSettingsBytes = kMiB;
 
 template <typename T>
-const T* Find(const PrefMap& values, const std::string& key) {
-    const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+constexpr const char* kTypeName = std::is_same_v<T, std::int32_t> ? "an int"
+                                  : std::is_same_v<T, float>      ? "a float"
+                                                                  : "a string";
+
+const char* TypeNameOf(const PrefValue& value) {
+    return std::visit([](const auto& v) { return kTypeName<std::decay_t<decltype(v)>>; }, value);
 }
 
 }  // namespace
@@ -51,6 +55,7 @@ PrefsStore::PrefsStore(Options options, LogFn log, OpFn onOp)
 void PrefsStore::Load() {
     // Memory now matches the disk again, whatever happened before.
     values_.clear();
+    backupValues_.clear();
     dirty_ = false;
     failing_ = false;
     backupFailing_ = false;
@@ -64,6 +69,10 @@ void PrefsStore::Load() {
     Saved saved = ReadSaved(FilePath());
     if (saved.prefs) {
         values_ = std::move(*saved.prefs);
+        // Kept for a key found damaged later; a backup that is itself bad simply has none.
+        if (Saved backup = ReadSaved(BackupPath()); backup.prefs) {
+            backupValues_ = std::move(*backup.prefs);
+        }
         return;
     }
     Recover(saved);
@@ -188,19 +197,64 @@ Result<void> PrefsStore::Set(const std::string& key, PrefValue value) {
     return {};
 }
 
-std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    const auto* found = Find<std::int32_t>(values_, key);
+template <typename T>
+const T* PrefsStore::Read(const std::string& key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return nullptr;
+    }
+    const T* value = std::get_if<T>(&it->second);
+    if (value != nullptr && Usable(key, it->second)) {
+        return value;
+    }
+    std::string message = FilePath().string() + ": at /keys/" + key + ": ";
+    message +=
+        value == nullptr
+            ? std::string("holds ") + TypeNameOf(it->second) + " where " + kTypeName<T> + " is read"
+            : "holds " + PrefToJson(it->second).dump() + ", which the game cannot use";
+    // A whole file is never judged by one key: only this key goes back to a usable value.
+    const auto backup = backupValues_.find(key);
+    if (backup != backupValues_.end() && std::holds_alternative<T>(backup->second) &&
+        Usable(key, backup->second)) {
+        it->second = backup->second;
+        MarkChanged();
+        LogLine(LogLevel::Warning,
+                message + "; took the backup's value " + PrefToJson(it->second).dump());
+        return std::get_if<T>(&it->second);
+    }
+    values_.erase(it);
+    MarkChanged();
+    LogLine(LogLevel::Warning, message + "; using the default");
+    return nullptr;
+}
+
+bool PrefsStore::Usable(const std::string& key, const PrefValue& value) const {
+    const auto rule = rules_.find(key);
+    return rule == rules_.end() || rule->second(value);
+}
+
+void PrefsStore::Require(const std::string& key, Rule usable) {
+    rules_[key] = std::move(usable);
+}
+
+std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) {
+    const auto* found = Read<std::int32_t>(key);
     return found ? *found : defaultValue;
 }
 
-float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
-    const auto* found = Find<float>(values_, key);
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
+    const auto* found = Read<float>(key);
     return found ? *found : defaultValue;
 }
 
-std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    const auto* found = Find<std::string>(values_, key);
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto* found = Read<std::string>(key);
     return found ? *found : defaultValue;
+}
+
+const PrefValue* PrefsStore::Find(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {

@@ -58,11 +58,21 @@ public:
     Result<void> SetFloat(const std::string& key, float value);
     Result<void> SetString(const std::string& key, const std::string& value);
 
-    // The default when the key is absent or holds another type.
-    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // The default when the key is absent. A key that holds another type than the one asked
+    // for, or a value its rule refuses, is damaged: it takes the backup's value when that is
+    // usable, else it goes and the default is answered; one warning names the key, and the
+    // repair is saved like any change.
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
     bool HasKey(const std::string& key) const;
+    // The stored value whatever its type, judged by nothing: for tools that show the file.
+    const PrefValue* Find(const std::string& key) const;
+
+    // What the game can use for `key` (an unlock count of at least 1, a balance not below 0).
+    // A stored value that fails it is damaged when read, as above.
+    using Rule = std::function<bool(const PrefValue&)>;
+    void Require(const std::string& key, Rule usable);
 
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -90,6 +100,10 @@ public:
 
 private:
     Result<void> Set(const std::string& key, PrefValue value);
+    // The value of `key` when it holds type `T` and its rule takes it; repairs it otherwise.
+    template <typename T>
+    const T* Read(const std::string& key);
+    bool Usable(const std::string& key, const PrefValue& value) const;
     void MarkChanged();
     // What reading one save file found: its settings, nothing (no such file), or a problem.
     struct Saved {
@@ -116,6 +130,8 @@ private:
     AtomicFile file_;
     AtomicFile backup_;
     PrefMap values_;
+    PrefMap backupValues_;  ///< the backup as it was at Load, for repairing single keys
+    std::map<std::string, Rule> rules_;
     bool dirty_ = false;
     bool failing_ = false;
     bool backupFailing_ = false;  ///< the last backup write failed; said once per run
