@@ -10,6 +10,7 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
+#include "platform/runtime/DataError.h"
 
 namespace trainsim::automation {
 
@@ -106,7 +107,7 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
     }
     if (!problems.empty()) {
         err << "assets: " << problems.size() << " problem(s) in " << files << " files checked\n";
-        return exit_code::kFailed;
+        return exit_code::kMalformed;
     }
     out << "assets: " << files << " files checked, no problems\n";
     return exit_code::kHeld;
@@ -278,6 +279,11 @@ int WithTrace(Play play, const HeadlessOptions& o, const HeadlessSetup& setup, s
     }
     try {
         return play(session, o, setup, out, err);
+    } catch (const DataError& e) {
+        // Bad data found while the game sets itself up (its ads set-up, say) is malformed
+        // input like any other, not a failed step.
+        err << "trainsim-headless: " << e.what() << '\n';
+        return session.Stop(exit_code::kMalformed, e.what());
     } catch (const std::exception& e) {
         err << "trainsim-headless: " << e.what() << '\n';
         return session.Stop(exit_code::kFailed, e.what());

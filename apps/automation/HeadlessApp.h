@@ -20,7 +20,7 @@ class Registry;
 
 namespace exit_code {
 inline constexpr int kHeld = 0;       ///< every step held (or the check found nothing)
-inline constexpr int kFailed = 1;     ///< a step failed, the assets have problems, or it threw
+inline constexpr int kFailed = 1;     ///< a step failed, or the run threw
 inline constexpr int kMalformed = 2;  ///< a flag, the scenario or the data cannot be used
 }  // namespace exit_code
 

@@ -90,11 +90,11 @@ PrefsStore::Saved PrefsStore::ReadSaved(const std::filesystem::path& file) const
             return saved;
         case FileRead::Trouble::NotAFile:
             // Not ours to rename: the next save replaces the name with a real file.
-            saved.problem = "it " + read.reason;
+            saved.problem = "at /: " + read.reason;
             return saved;
         case FileRead::Trouble::TooLarge:
         case FileRead::Trouble::Unreadable:
-            saved.problem = "it " + read.reason;
+            saved.problem = "at /: " + read.reason;
             saved.setAside = true;
             return saved;
     }
@@ -110,8 +110,9 @@ PrefsStore::Saved PrefsStore::ReadSaved(const std::filesystem::path& file) const
 
 void PrefsStore::Recover(const Saved& main) {
     const std::string& problem = main.problem;
-    std::string message = "Settings file '" + FilePath().string() + "' ";
-    message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
+    // Each problem as "<file>: at /json/path: reason", like the asset errors.
+    std::string message = problem.empty() ? "Settings file '" + FilePath().string() + "' is missing"
+                                          : FilePath().string() + ": " + problem;
     const std::string mainAside = main.setAside ? MoveAside(FilePath()) : "";
 
     Saved backup = ReadSaved(BackupPath());
@@ -131,9 +132,9 @@ void PrefsStore::Recover(const Saved& main) {
         return;  // neither file: a fresh install
     }
     if (!backupProblem.empty()) {
-        message += "; its backup '" + BackupPath().string() +
-                   (problem.empty() ? "' is unusable (" : "' is unusable too (") + backupProblem +
-                   ")";
+        message +=
+            (problem.empty() ? "; its backup is unusable, " : "; its backup is unusable too, ") +
+            BackupPath().string() + ": " + backupProblem;
     }
     message += "; starting from default settings";
     if (!mainAside.empty()) {
