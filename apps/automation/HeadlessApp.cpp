@@ -10,6 +10,7 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/runtime/DataError.h"
 
 namespace trainsim::automation {
@@ -163,8 +164,10 @@ private:
     TraceFile trace_;
 };
 
-// The platform (with its backend) and the game bound to it; the game lets go first.
+// The platform (with its backend) and the game bound to it; the game lets go first, the data
+// folder's lock last.
 struct RunningGame {
+    std::shared_ptr<DataFolderLock> lock;
     std::unique_ptr<Platform> platform;
     std::shared_ptr<void> game;
 };
@@ -173,6 +176,17 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
                                    Session& session, std::ostream& err, std::string& summary) {
     options.traceSink = session.Sink();
     options.logSink = EchoErrors(err);
+    auto running = std::make_unique<RunningGame>();
+    // Before the settings are read: a second copy on the folder must not touch its files.
+    if (!options.dataDir.empty()) {
+        auto lock = DataFolderLock::Acquire(options.dataDir);
+        if (!lock) {
+            summary = lock.error();
+            err << "trainsim-headless: " << summary << '\n';
+            return nullptr;
+        }
+        running->lock = std::move(lock).value();
+    }
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -184,7 +198,6 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
         err << summary << '\n';
         return nullptr;
     }
-    auto running = std::make_unique<RunningGame>();
     if (setup.makeBackend) {
         platform->UseBackend(setup.makeBackend(*platform));
     }

@@ -1,6 +1,8 @@
 // Keeps the settings in memory, and decides when and how they go to and come from the disk.
 #include "platform/prefs/PrefsStore.h"
 
+#include "platform/prefs/DataFolderLock.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -63,8 +65,15 @@ void PrefsStore::Load() {
     if (options_.directory.empty()) {
         return;
     }
-    file_.RemoveStaleTemporaries();
-    backup_.RemoveStaleTemporaries();
+    // Another copy's save in progress looks just like a crash's leftovers: only the holder of
+    // the folder's lock may take them away. No folder yet means nothing left behind either.
+    if (ops_->Exists(options_.directory)) {
+        if (auto lock = DataFolderLock::Acquire(options_.directory)) {
+            lock_ = std::move(lock).value();
+            file_.RemoveStaleTemporaries();
+            backup_.RemoveStaleTemporaries();
+        }
+    }
 
     Saved saved = ReadSaved(FilePath());
     if (saved.prefs) {

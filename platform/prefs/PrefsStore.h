@@ -17,6 +17,8 @@
 
 namespace trainsim {
 
+class DataFolderLock;
+
 // Changes live in memory and reach the disk by themselves: Tick() writes once the oldest
 // unsaved change has waited autoSaveDelay game seconds, and Suspend()/Quit() write at once.
 // When the disk refuses, the game plays on with the settings in memory, says so once, and keeps
@@ -48,7 +50,8 @@ public:
     // "<fileName>.damaged-<timestamp>[-N]"; then the settings come from the backup when it is
     // usable, and are written back soon, or else play starts from defaults (a damaged backup is
     // moved aside the same way). Either way one warning says what happened. Also deletes
-    // temporary files a crashed earlier save left in the directory.
+    // temporary files a crashed earlier save left in the directory, but only while holding the
+    // folder's lock (see DataFolderLock), so never another running copy's.
     void Load();
 
     // Setters refuse, log a warning and store nothing for values the file cannot hold: a
@@ -129,6 +132,7 @@ private:
     std::shared_ptr<FileOps> ops_;
     AtomicFile file_;
     AtomicFile backup_;
+    std::shared_ptr<DataFolderLock> lock_;  ///< the folder's, from Load on when it could be had
     PrefMap values_;
     PrefMap backupValues_;  ///< the backup as it was at Load, for repairing single keys
     std::map<std::string, Rule> rules_;
