@@ -82,6 +82,13 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
     options.registerGameTypes = setup.registerGameTypes;
     std::vector<std::string> problems;
     const auto platform = Platform::Create(options, problems);
+    const bool loaded = problems.empty();
+    for (const std::string& name : setup.requiredConfigs) {
+        if (loaded && platform->assets().Config(name) == nullptr) {
+            problems.push_back(DataError::Format((o.assets / (name + ".json")).string(), "",
+                                                 "no such file, and the game needs it"));
+        }
+    }
     // The game reads its own configuration (the ads set-up) when it starts: start it once.
     if (problems.empty() && setup.startGame) {
         try {

@@ -36,6 +36,9 @@ struct HeadlessSetup {
     // The backend the run's frames go through; unset: the headless one. It may throw when it
     // cannot start (no display).
     std::function<std::shared_ptr<Backend>(Platform&)> makeBackend;
+    // Configuration files the game cannot start without ("ads" for ads.json): --check-assets
+    // refuses assets that lack one, rather than let the game fall back on defaults unseen.
+    std::vector<std::string> requiredConfigs;
 };
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,

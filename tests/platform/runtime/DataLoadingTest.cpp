@@ -219,6 +219,8 @@ TEST_F(DataLoading, TextThatIsNotJsonIsRefusedWithTheFileNamed) {
         {"{\"name\": \"A\", \"transform\": {\"scale\": 1e400}}",
          "at /: not valid JSON: line 1, column 42: number overflow parsing '1e400'"},
         {deep, "at /components/0/items/0/0/0/0/0/...: nested deeper than 256 levels"},
+        // A second value for one key would silently win; a designer means one of them.
+        {"{\"name\": \"A\", \"name\": \"B\"}", "at /name: the key \"name\" appears twice"},
     };
     for (const auto& c : cases) {
         const Result<void> added =
