@@ -10,6 +10,8 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
+#include "platform/prefs/DataFolderLock.h"
+#include "platform/runtime/DataError.h"
 
 namespace trainsim::automation {
 
@@ -80,6 +82,13 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
     options.registerGameTypes = setup.registerGameTypes;
     std::vector<std::string> problems;
     const auto platform = Platform::Create(options, problems);
+    const bool loaded = problems.empty();
+    for (const std::string& name : setup.requiredConfigs) {
+        if (loaded && platform->assets().Config(name) == nullptr) {
+            problems.push_back(DataError::Format((o.assets / (name + ".json")).string(), "",
+                                                 "no such file, and the game needs it"));
+        }
+    }
     // The game reads its own configuration (the ads set-up) when it starts: start it once.
     if (problems.empty() && setup.startGame) {
         try {
@@ -106,7 +115,7 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
     }
     if (!problems.empty()) {
         err << "assets: " << problems.size() << " problem(s) in " << files << " files checked\n";
-        return exit_code::kFailed;
+        return exit_code::kMalformed;
     }
     out << "assets: " << files << " files checked, no problems\n";
     return exit_code::kHeld;
@@ -162,8 +171,10 @@ private:
     TraceFile trace_;
 };
 
-// The platform (with its backend) and the game bound to it; the game lets go first.
+// The platform (with its backend) and the game bound to it; the game lets go first, the data
+// folder's lock last.
 struct RunningGame {
+    std::shared_ptr<DataFolderLock> lock;
     std::unique_ptr<Platform> platform;
     std::shared_ptr<void> game;
 };
@@ -172,6 +183,17 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
                                    Session& session, std::ostream& err, std::string& summary) {
     options.traceSink = session.Sink();
     options.logSink = EchoErrors(err);
+    auto running = std::make_unique<RunningGame>();
+    // Before the settings are read: a second copy on the folder must not touch its files.
+    if (!options.dataDir.empty()) {
+        auto lock = DataFolderLock::Acquire(options.dataDir);
+        if (!lock) {
+            summary = lock.error();
+            err << "trainsim-headless: " << summary << '\n';
+            return nullptr;
+        }
+        running->lock = std::move(lock).value();
+    }
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -183,7 +205,6 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
         err << summary << '\n';
         return nullptr;
     }
-    auto running = std::make_unique<RunningGame>();
     if (setup.makeBackend) {
         platform->UseBackend(setup.makeBackend(*platform));
     }
@@ -278,6 +299,11 @@ int WithTrace(Play play, const HeadlessOptions& o, const HeadlessSetup& setup, s
     }
     try {
         return play(session, o, setup, out, err);
+    } catch (const DataError& e) {
+        // Bad data found while the game sets itself up (its ads set-up, say) is malformed
+        // input like any other, not a failed step.
+        err << "trainsim-headless: " << e.what() << '\n';
+        return session.Stop(exit_code::kMalformed, e.what());
     } catch (const std::exception& e) {
         err << "trainsim-headless: " << e.what() << '\n';
         return session.Stop(exit_code::kFailed, e.what());

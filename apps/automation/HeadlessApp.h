@@ -20,7 +20,7 @@ class Registry;
 
 namespace exit_code {
 inline constexpr int kHeld = 0;       ///< every step held (or the check found nothing)
-inline constexpr int kFailed = 1;     ///< a step failed, the assets have problems, or it threw
+inline constexpr int kFailed = 1;     ///< a step failed, or the run threw
 inline constexpr int kMalformed = 2;  ///< a flag, the scenario or the data cannot be used
 }  // namespace exit_code
 
@@ -36,6 +36,9 @@ struct HeadlessSetup {
     // The backend the run's frames go through; unset: the headless one. It may throw when it
     // cannot start (no display).
     std::function<std::shared_ptr<Backend>(Platform&)> makeBackend;
+    // Configuration files the game cannot start without ("ads" for ads.json): --check-assets
+    // refuses assets that lack one, rather than let the game fall back on defaults unseen.
+    std::vector<std::string> requiredConfigs;
 };
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,

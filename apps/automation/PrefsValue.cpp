@@ -47,21 +47,8 @@ Result<void> WritePref(PrefsStore& store, const std::string& key, const Json& va
 }
 
 Json ReadPref(const PrefsStore& store, const std::string& key) {
-    if (!store.HasKey(key)) {
-        return nullptr;
-    }
-    // The getters answer the default for another type, so two different defaults agreeing
-    // means the key holds that type.
-    if (const std::int32_t v = store.GetInt(key, 0); v == store.GetInt(key, 1)) {
-        return v;
-    }
-    if (const float v = store.GetFloat(key, 0.0f); v == store.GetFloat(key, 1.0f)) {
-        return static_cast<double>(v);
-    }
-    if (std::string v = store.GetString(key, ""); v == store.GetString(key, "-")) {
-        return v;
-    }
-    return nullptr;
+    const PrefValue* value = store.Find(key);
+    return value == nullptr ? Json(nullptr) : PrefToJson(*value);
 }
 
 }  // namespace trainsim::automation

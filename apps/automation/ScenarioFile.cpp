@@ -1,32 +1,19 @@
 #include "apps/automation/ScenarioFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/DataError.h"
+#include "platform/runtime/DataFile.h"
+#include "platform/runtime/JsonReader.h"
 #include "platform/runtime/Time.h"
 
 namespace trainsim::automation {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-constexpr int kMaxNesting = 64;  // deeper JSON would only stress the recursive code that walks it
-
-bool TooDeep(const Json& value, int depth) {
-    if (depth > kMaxNesting) {
-        return true;
-    }
-    if (value.is_array() || value.is_object()) {
-        for (const Json& child : value) {
-            if (TooDeep(child, depth + 1)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+constexpr std::uintmax_t kMaxFileBytes = 16 * kMiB;
+constexpr std::size_t kMaxNesting =
+    64;  // deeper JSON would only stress the recursive code that walks it
 
 }  // namespace
 
@@ -43,43 +30,21 @@ std::string FormatProblem(const std::string& file, const Problem& problem) {
 
 std::optional<Json> ReadScenarioFile(const std::filesystem::path& file,
                                      std::vector<Problem>& problems) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        problems.push_back({"", "no such file"});
+    FileRead read = ReadDataFile(file, kMaxFileBytes);
+    if (!read) {
+        problems.push_back({"", read.reason});
         return std::nullopt;
     }
-    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) {
-        problems.push_back({"", ec ? "cannot be read: " + ec.message() : "larger than 16 MiB"});
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        problems.push_back({"", "cannot be read"});
-        return std::nullopt;
-    }
-    return ParseScenarioText(text.str(), problems);
+    return ParseScenarioText(read.text, problems);
 }
 
 std::optional<Json> ParseScenarioText(std::string_view text, std::vector<Problem>& problems) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double's range
-        std::string reason = e.what();
-        if (const std::size_t bracket = reason.find("] ");
-            reason.starts_with("[json") && bracket != std::string::npos) {
-            reason = reason.substr(bracket + 2);  // the library's error id says nothing to a reader
-        }
-        problems.push_back({"", "not valid JSON: " + reason});
+    ParsedJson parsed = ParseJson(text, kMaxNesting);
+    if (!parsed) {
+        problems.push_back({parsed.problem->where, parsed.problem->reason});
         return std::nullopt;
     }
-    if (TooDeep(json, 0)) {
-        problems.push_back({"", "nested deeper than " + std::to_string(kMaxNesting) + " levels"});
-        return std::nullopt;
-    }
-    return json;
+    return std::move(parsed.value);
 }
 
 Scenario CheckScenario(const Json& json, const Registry& registry, const TypeRegistry& types,

@@ -13,6 +13,7 @@
 #include "menus/MenusTypes.h"
 #include "menus/SelectedCharacterTraits.h"
 #include "platform/Platform.h"
+#include "platform/prefs/PrefsStore.h"
 #include "screens/ScreensTypes.h"
 #include "screens/StoreManager.h"
 
@@ -41,6 +42,26 @@ void ResetGame() {
     AdsManager::ResetStatics();
 }
 
+namespace {
+
+// Values a hand-edited or damaged save can hold that the game cannot play with: no level
+// unlocked would lock level 1 for good, and a debt would never let a purchase through.
+void RequireUsableProgress(PrefsStore* prefs) {
+    if (prefs == nullptr) {
+        return;
+    }
+    const auto atLeast = [](std::int32_t lowest) {
+        return [lowest](const PrefValue& value) {
+            const auto* number = std::get_if<std::int32_t>(&value);
+            return number != nullptr && *number >= lowest;
+        };
+    };
+    prefs->Require(GameConstants::LevelsUnlockedPrefs, atLeast(1));
+    prefs->Require(StoreManager::TotalCoinsPrefs, atLeast(0));
+}
+
+}  // namespace
+
 GameSession::GameSession(Platform& platform) {
     // Resetting here would pull the statics from under the live game: refuse instead.
     if (sessionLive) {
@@ -52,6 +73,7 @@ GameSession::GameSession(Platform& platform) {
     LoadAdsConfig(platform.assets());
     ResetGame();
     GameConstants::UsePrefs(platform.prefs());
+    RequireUsableProgress(platform.prefs());
     sessionLive = true;
 }
 

@@ -2,6 +2,8 @@
 // shared runner, live play through a real-time loop; both drive their frames the same way.
 #include "apps/trainsim/DesktopGame.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/prefs/DataFolderLock.h"
 
 namespace trainsim::app {
 
@@ -74,6 +77,14 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
             err << (level == LogLevel::Error ? "error: " : "warning: ") << text << '\n';
         }
     };
+    // A second copy on the same folder would cost the first one's progress: say so where a
+    // player starting the game from a menu sees it, not only on the terminal.
+    auto lock = DataFolderLock::Acquire(options.dataDir);
+    if (!lock) {
+        err << "trainsim: " << lock.error() << '\n';
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Train Sim", lock.error().c_str(), nullptr);
+        return kMalformed;
+    }
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {

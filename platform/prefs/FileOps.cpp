@@ -51,31 +51,8 @@ public:
 
     bool Remove(const std::filesystem::path& path) override { return ::unlink(path.c_str()) == 0; }
 
-    std::optional<std::string> ReadFile(const std::filesystem::path& path) override {
-        int fd = -1;
-        do {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            return std::nullopt;
-        }
-        std::string contents;
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got > 0) {
-                contents.append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0) {
-                break;
-            } else if (errno != EINTR) {
-                const int readError = errno;
-                ::close(fd);
-                errno = readError;
-                return std::nullopt;
-            }
-        }
-        ::close(fd);
-        return contents;
+    FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) override {
+        return ReadDataFile(path, maxBytes);
     }
 
     bool Exists(const std::filesystem::path& path) override {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/DataFile.h"
+
 namespace trainsim {
 
 // POSIX-shaped on purpose: a call that fails returns false (or -1) and leaves the reason in
@@ -30,8 +32,9 @@ public:
     // Opens the directory, fsyncs it and closes it, so a rename inside it is on disk.
     virtual bool SyncDirectory(const std::filesystem::path& directory) = 0;
     virtual bool Remove(const std::filesystem::path& path) = 0;
-    // The whole file, or nullopt (errno ENOENT when there is no such file).
-    virtual std::optional<std::string> ReadFile(const std::filesystem::path& path) = 0;
+    // The whole file when it is a regular file of at most `maxBytes`; otherwise what is wrong
+    // with it. Never blocks on a FIFO.
+    virtual FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) = 0;
     virtual bool Exists(const std::filesystem::path& path) = 0;
     // mkdir -p.
     virtual bool CreateDirectories(const std::filesystem::path& directory) = 0;

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/JsonReader.h"
+
 namespace trainsim {
 
 namespace {
 
 constexpr int kVersion = 1;
+// Our own files nest three deep; the limit stops a hostile one before it costs memory.
+constexpr std::size_t kMaxDepth = 16;
 constexpr const char* kIntTag = "int";
 constexpr const char* kFloatTag = "float";
 constexpr const char* kStringTag = "string";
@@ -19,7 +23,7 @@ using Json = nlohmann::json;
 // Reads one {"<type>": value} entry, or says why it is not one.
 Result<PrefValue> ParseEntry(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) {
-        return Failure{"is not an object with exactly one typed value"};
+        return Failure{"not an object with exactly one typed value"};
     }
     const auto only = entry.begin();
     const std::string& tag = only.key();
@@ -55,7 +59,7 @@ Result<PrefValue> ParseEntry(const Json& entry) {
         }
         return value.get<std::string>();
     }
-    return Failure{"has unknown type '" + tag + "'"};
+    return Failure{"unknown type '" + tag + "'"};
 }
 
 }  // namespace
@@ -80,36 +84,36 @@ std::string SerializePrefs(const PrefMap& prefs) {
 
 Result<PrefMap> ParsePrefs(std::string_view text) {
     if (text.empty()) {
-        return Failure{"the file is empty"};
+        return Failure{"at /: the file is empty"};
     }
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& error) {  // syntax, or a number beyond a double ("1e400")
-        return Failure{std::string("not valid JSON: ") + error.what()};
+    ParsedJson parsed = ParseJson(text, kMaxDepth);
+    if (!parsed) {
+        return Failure{"at " + (parsed.problem->where.empty() ? "/" : parsed.problem->where) +
+                       ": " + parsed.problem->reason};
     }
+    const Json& document = parsed.value;
     if (!document.is_object()) {
-        return Failure{"the top level is not an object"};
+        return Failure{"at /: the top level is not an object"};
     }
     for (const auto& [name, member] : document.items()) {
         if (name != "version" && name != "keys") {
-            return Failure{"unexpected top-level member '" + name + "'"};
+            return Failure{"at /" + name + ": an unexpected top-level member"};
         }
     }
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer() ||
         version->get<std::int64_t>() != kVersion) {
-        return Failure{"missing or unsupported version"};
+        return Failure{"at /version: missing or unsupported version"};
     }
     const auto keys = document.find("keys");
     if (keys == document.end() || !keys->is_object()) {
-        return Failure{"missing \"keys\" object"};
+        return Failure{"at /keys: missing \"keys\" object"};
     }
     PrefMap prefs;
     for (const auto& [key, entry] : keys->items()) {
         Result<PrefValue> value = ParseEntry(entry);
         if (!value) {
-            return Failure{"key '" + key + "' " + value.error()};
+            return Failure{"at /keys/" + key + ": " + value.error()};
         }
         prefs.emplace(key, std::move(value).value());
     }

@@ -21,7 +21,8 @@ using PrefMap = std::map<std::string, PrefValue>;
 std::string SerializePrefs(const PrefMap& prefs);
 
 // Strict: one bad entry rejects the whole file, since a file that is wrong in one place may
-// well be wrong in others we cannot see. The failure says what was wrong first.
+// well be wrong in others we cannot see. The failure says what was wrong first, as
+// "at /json/path: reason".
 Result<PrefMap> ParsePrefs(std::string_view text);
 
 // The value as it appears in the file (and in the trace).

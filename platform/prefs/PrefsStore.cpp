@@ -1,10 +1,13 @@
 // Keeps the settings in memory, and decides when and how they go to and come from the disk.
 #include "platform/prefs/PrefsStore.h"
 
+#include "platform/prefs/DataFolderLock.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 #include <utility>
 
 namespace trainsim {
@@ -24,10 +27,16 @@ std::string UtcNow() {
     return std::string(text, length);
 }
 
+// Far beyond any real save, small enough that reading a hostile one costs nothing.
+constexpr std::uintmax_t kMaxSettingsBytes = kMiB;
+
 template <typename T>
-const T* Find(const PrefMap& values, const std::string& key) {
-    const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+constexpr const char* kTypeName = std::is_same_v<T, std::int32_t> ? "an int"
+                                  : std::is_same_v<T, float>      ? "a float"
+                                                                  : "a string";
+
+const char* TypeNameOf(const PrefValue& value) {
+    return std::visit([](const auto& v) { return kTypeName<std::decay_t<decltype(v)>>; }, value);
 }
 
 }  // namespace
@@ -48,6 +57,7 @@ PrefsStore::PrefsStore(Options options, LogFn log, OpFn onOp)
 void PrefsStore::Load() {
     // Memory now matches the disk again, whatever happened before.
     values_.clear();
+    backupValues_.clear();
     dirty_ = false;
     failing_ = false;
     backupFailing_ = false;
@@ -55,42 +65,68 @@ void PrefsStore::Load() {
     if (options_.directory.empty()) {
         return;
     }
-    file_.RemoveStaleTemporaries();
-    backup_.RemoveStaleTemporaries();
+    // Another copy's save in progress looks just like a crash's leftovers: only the holder of
+    // the folder's lock may take them away. No folder yet means nothing left behind either.
+    if (ops_->Exists(options_.directory)) {
+        if (auto lock = DataFolderLock::Acquire(options_.directory)) {
+            lock_ = std::move(lock).value();
+            file_.RemoveStaleTemporaries();
+            backup_.RemoveStaleTemporaries();
+        }
+    }
 
-    Result<std::optional<PrefMap>> saved = ReadSaved(FilePath());
-    if (saved && saved.value()) {
-        values_ = std::move(*saved.value());
+    Saved saved = ReadSaved(FilePath());
+    if (saved.prefs) {
+        values_ = std::move(*saved.prefs);
+        // Kept for a key found damaged later; a backup that is itself bad simply has none.
+        if (Saved backup = ReadSaved(BackupPath()); backup.prefs) {
+            backupValues_ = std::move(*backup.prefs);
+        }
         return;
     }
-    Recover(saved ? "" : saved.error());
+    Recover(saved);
 }
 
-Result<std::optional<PrefMap>> PrefsStore::ReadSaved(const std::filesystem::path& file) const {
-    const std::optional<std::string> text = ops_->ReadFile(file);
-    if (!text) {
-        // ENOENT/ENOTDIR: no file, or no directory for it to be in. A directory that cannot
-        // be created is reported by the first save instead.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return std::optional<PrefMap>();
-        }
-        return Failure{std::string("it could not be read: ") + std::strerror(errno)};
+PrefsStore::Saved PrefsStore::ReadSaved(const std::filesystem::path& file) const {
+    Saved saved;
+    FileRead read = ops_->ReadFile(file, kMaxSettingsBytes);
+    switch (read.trouble) {
+        case FileRead::Trouble::None:
+            break;
+        case FileRead::Trouble::Missing:
+            // No file, or no directory for it to be in. A directory that cannot be created is
+            // reported by the first save instead.
+            return saved;
+        case FileRead::Trouble::NotAFile:
+            // Not ours to rename: the next save replaces the name with a real file.
+            saved.problem = "at /: " + read.reason;
+            return saved;
+        case FileRead::Trouble::TooLarge:
+        case FileRead::Trouble::Unreadable:
+            saved.problem = "at /: " + read.reason;
+            saved.setAside = true;
+            return saved;
     }
-    Result<PrefMap> parsed = ParsePrefs(*text);
+    Result<PrefMap> parsed = ParsePrefs(read.text);
     if (!parsed) {
-        return Failure{parsed.error()};
+        saved.problem = parsed.error();
+        saved.setAside = true;
+        return saved;
     }
-    return std::optional<PrefMap>(std::move(parsed).value());
+    saved.prefs = std::move(parsed).value();
+    return saved;
 }
 
-void PrefsStore::Recover(const std::string& problem) {
-    std::string message = "Settings file '" + FilePath().string() + "' ";
-    message += problem.empty() ? "is missing" : "is unusable (" + problem + ")";
-    const std::string mainAside = problem.empty() ? "" : MoveAside(FilePath());
+void PrefsStore::Recover(const Saved& main) {
+    const std::string& problem = main.problem;
+    // Each problem as "<file>: at /json/path: reason", like the asset errors.
+    std::string message = problem.empty() ? "Settings file '" + FilePath().string() + "' is missing"
+                                          : FilePath().string() + ": " + problem;
+    const std::string mainAside = main.setAside ? MoveAside(FilePath()) : "";
 
-    Result<std::optional<PrefMap>> backup = ReadSaved(BackupPath());
-    if (backup && backup.value()) {
-        values_ = std::move(*backup.value());
+    Saved backup = ReadSaved(BackupPath());
+    if (backup.prefs) {
+        values_ = std::move(*backup.prefs);
         // Written back by the next autosave, so the next start finds a good file again.
         MarkChanged();
         message += "; recovered the settings from the backup '" + BackupPath().string() + "'";
@@ -100,20 +136,20 @@ void PrefsStore::Recover(const std::string& problem) {
         LogLine(LogLevel::Warning, message);
         return;
     }
-    const std::string backupProblem = backup ? "" : backup.error();
+    const std::string& backupProblem = backup.problem;
     if (problem.empty() && backupProblem.empty()) {
         return;  // neither file: a fresh install
     }
     if (!backupProblem.empty()) {
-        message += "; its backup '" + BackupPath().string() +
-                   (problem.empty() ? "' is unusable (" : "' is unusable too (") + backupProblem +
-                   ")";
+        message +=
+            (problem.empty() ? "; its backup is unusable, " : "; its backup is unusable too, ") +
+            BackupPath().string() + ": " + backupProblem;
     }
     message += "; starting from default settings";
     if (!mainAside.empty()) {
         message += ", " + mainAside;
     }
-    if (!backupProblem.empty() && ops_->Exists(BackupPath())) {
+    if (backup.setAside) {
         message += ", " + MoveAside(BackupPath());
     }
     LogLine(LogLevel::Warning, message);
@@ -171,19 +207,64 @@ Result<void> PrefsStore::Set(const std::string& key, PrefValue value) {
     return {};
 }
 
-std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    const auto* found = Find<std::int32_t>(values_, key);
+template <typename T>
+const T* PrefsStore::Read(const std::string& key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return nullptr;
+    }
+    const T* value = std::get_if<T>(&it->second);
+    if (value != nullptr && Usable(key, it->second)) {
+        return value;
+    }
+    std::string message = FilePath().string() + ": at /keys/" + key + ": ";
+    message +=
+        value == nullptr
+            ? std::string("holds ") + TypeNameOf(it->second) + " where " + kTypeName<T> + " is read"
+            : "holds " + PrefToJson(it->second).dump() + ", which the game cannot use";
+    // A whole file is never judged by one key: only this key goes back to a usable value.
+    const auto backup = backupValues_.find(key);
+    if (backup != backupValues_.end() && std::holds_alternative<T>(backup->second) &&
+        Usable(key, backup->second)) {
+        it->second = backup->second;
+        MarkChanged();
+        LogLine(LogLevel::Warning,
+                message + "; took the backup's value " + PrefToJson(it->second).dump());
+        return std::get_if<T>(&it->second);
+    }
+    values_.erase(it);
+    MarkChanged();
+    LogLine(LogLevel::Warning, message + "; using the default");
+    return nullptr;
+}
+
+bool PrefsStore::Usable(const std::string& key, const PrefValue& value) const {
+    const auto rule = rules_.find(key);
+    return rule == rules_.end() || rule->second(value);
+}
+
+void PrefsStore::Require(const std::string& key, Rule usable) {
+    rules_[key] = std::move(usable);
+}
+
+std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValue) {
+    const auto* found = Read<std::int32_t>(key);
     return found ? *found : defaultValue;
 }
 
-float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
-    const auto* found = Find<float>(values_, key);
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
+    const auto* found = Read<float>(key);
     return found ? *found : defaultValue;
 }
 
-std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    const auto* found = Find<std::string>(values_, key);
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto* found = Read<std::string>(key);
     return found ? *found : defaultValue;
+}
+
+const PrefValue* PrefsStore::Find(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {

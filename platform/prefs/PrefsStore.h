@@ -17,6 +17,8 @@
 
 namespace trainsim {
 
+class DataFolderLock;
+
 // Changes live in memory and reach the disk by themselves: Tick() writes once the oldest
 // unsaved change has waited autoSaveDelay game seconds, and Suspend()/Quit() write at once.
 // When the disk refuses, the game plays on with the settings in memory, says so once, and keeps
@@ -48,7 +50,8 @@ public:
     // "<fileName>.damaged-<timestamp>[-N]"; then the settings come from the backup when it is
     // usable, and are written back soon, or else play starts from defaults (a damaged backup is
     // moved aside the same way). Either way one warning says what happened. Also deletes
-    // temporary files a crashed earlier save left in the directory.
+    // temporary files a crashed earlier save left in the directory, but only while holding the
+    // folder's lock (see DataFolderLock), so never another running copy's.
     void Load();
 
     // Setters refuse, log a warning and store nothing for values the file cannot hold: a
@@ -58,11 +61,21 @@ public:
     Result<void> SetFloat(const std::string& key, float value);
     Result<void> SetString(const std::string& key, const std::string& value);
 
-    // The default when the key is absent or holds another type.
-    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // The default when the key is absent. A key that holds another type than the one asked
+    // for, or a value its rule refuses, is damaged: it takes the backup's value when that is
+    // usable, else it goes and the default is answered; one warning names the key, and the
+    // repair is saved like any change.
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
     bool HasKey(const std::string& key) const;
+    // The stored value whatever its type, judged by nothing: for tools that show the file.
+    const PrefValue* Find(const std::string& key) const;
+
+    // What the game can use for `key` (an unlock count of at least 1, a balance not below 0).
+    // A stored value that fails it is damaged when read, as above.
+    using Rule = std::function<bool(const PrefValue&)>;
+    void Require(const std::string& key, Rule usable);
 
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -90,11 +103,20 @@ public:
 
 private:
     Result<void> Set(const std::string& key, PrefValue value);
+    // The value of `key` when it holds type `T` and its rule takes it; repairs it otherwise.
+    template <typename T>
+    const T* Read(const std::string& key);
+    bool Usable(const std::string& key, const PrefValue& value) const;
     void MarkChanged();
-    // The save file's settings; none when there is no such file; or why it is unusable.
-    Result<std::optional<PrefMap>> ReadSaved(const std::filesystem::path& file) const;
-    // The main file is missing (`problem` empty) or unusable: the backup, or defaults.
-    void Recover(const std::string& problem);
+    // What reading one save file found: its settings, nothing (no such file), or a problem.
+    struct Saved {
+        std::optional<PrefMap> prefs;
+        std::string problem;    ///< empty unless the file is unusable
+        bool setAside = false;  ///< a regular file worth keeping by the damaged name
+    };
+    Saved ReadSaved(const std::filesystem::path& file) const;
+    // The main file is missing (`main.problem` empty) or unusable: the backup, or defaults.
+    void Recover(const Saved& main);
     // Renames a damaged file out of the way; says where it went, for the log line.
     std::string MoveAside(const std::filesystem::path& file);
     void SaveBackup(const std::string& text);
@@ -110,7 +132,10 @@ private:
     std::shared_ptr<FileOps> ops_;
     AtomicFile file_;
     AtomicFile backup_;
+    std::shared_ptr<DataFolderLock> lock_;  ///< the folder's, from Load on when it could be had
     PrefMap values_;
+    PrefMap backupValues_;  ///< the backup as it was at Load, for repairing single keys
+    std::map<std::string, Rule> rules_;
     bool dirty_ = false;
     bool failing_ = false;
     bool backupFailing_ = false;  ///< the last backup write failed; said once per run

@@ -1,9 +1,9 @@
 #include "platform/runtime/Assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/runtime/DataFile.h"
+#include "platform/runtime/JsonReader.h"
 #include "platform/runtime/NodeScope.h"
 #include "platform/runtime/Runtime.h"
 
@@ -16,21 +16,9 @@ constexpr const char* kTemplateFolders[] = {"templates", "resources", "levels", 
 
 // Deeper JSON than this is refused as soon as it is read: copying or walking it would recurse
 // that deep. Well above what the deepest object nesting allowed needs.
-constexpr int kMaxJsonDepth = 4 * kMaxObjectDepth;
-
-bool NestedDeeper(const Json& value, int limit) {
-    if (limit < 0) {
-        return true;
-    }
-    if (value.is_array() || value.is_object()) {
-        for (const Json& child : value) {
-            if (NestedDeeper(child, limit - 1)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+constexpr std::size_t kMaxJsonDepth = 4 * kMaxObjectDepth;
+// No designer's file comes near this; a bigger one is a mistake or an attack.
+constexpr std::uintmax_t kMaxAssetBytes = 16 * kMiB;
 
 std::string Where(const std::vector<std::string>& parts) {
     std::string out;
@@ -195,30 +183,23 @@ std::vector<std::string> Assets::LoadDirectory(const std::filesystem::path& root
 
 Result<void> Assets::LoadFile(const std::filesystem::path& path, const std::string& name) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        return Failure{file + ": cannot be read"};
+    FileRead read = ReadDataFile(path, kMaxAssetBytes);
+    if (!read) {
+        return Failure{DataError::Format(file, "", read.reason)};
     }
-    return AddFromText(name, text.str(), file);
+    return AddFromText(name, read.text, file);
 }
 
 Result<void> Assets::AddFromText(const std::string& name, std::string_view text,
                                  const std::string& file) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Not only syntax: a number beyond a double's range ("1e400") is refused as well.
-        return Failure{DataError::Format(file, "", std::string("not valid JSON: ") + e.what())};
-    }
-    if (NestedDeeper(json, kMaxJsonDepth)) {
-        return Failure{DataError::Format(
-            file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels")};
+    // Refused while parsing: a number beyond a double's range ("1e400") as well as syntax,
+    // nesting beyond the limit and a key given twice.
+    ParsedJson parsed = ParseJson(text, kMaxJsonDepth);
+    if (!parsed) {
+        return Failure{DataError::Format(file, parsed.problem->where, parsed.problem->reason)};
     }
     try {
-        AddFromJson(name, json, file);
+        AddFromJson(name, parsed.value, file);
     } catch (const DataError& e) {
         return Failure{e.what()};
     }

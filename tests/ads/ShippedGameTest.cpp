@@ -80,7 +80,7 @@ TEST_F(ShippedGame, ABrokenAdsConfigurationStopsTheStartWithWhereAndWhy) {
     nlohmann::json config = nlohmann::json::parse(std::ifstream(assets / "ads.json"));
     config["LevelOver"]["FirstPriority"] = "Admobb";
     std::ofstream(assets / "ads.json") << config.dump(2);
-    EXPECT_EQ(Run(R"({"steps": [{"frames": 1}]})", assets), 1);
+    EXPECT_EQ(Run(R"({"steps": [{"frames": 1}]})", assets), 2);
     EXPECT_THAT(err.str(), HasSubstr("ads.json: at /LevelOver/FirstPriority: unknown value "
                                      "\"Admobb\""));
 }

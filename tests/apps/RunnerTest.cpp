@@ -145,7 +145,8 @@ TEST_F(RunnerTest, PrefsAreWrittenWithTheirTypesAndSaved) {
     PrefsStore& store = *platform->prefs();
     EXPECT_EQ(store.GetInt("UnlockedLevel", -1), 10);
     EXPECT_EQ(store.GetFloat("SoundLevel", -1.0f), 1.0f);
-    EXPECT_EQ(store.GetInt("SoundLevel", -1), -1);  // 1.0 is a float, not an int
+    ASSERT_NE(store.Find("SoundLevel"), nullptr);
+    EXPECT_TRUE(std::holds_alternative<float>(*store.Find("SoundLevel")));  // 1.0 is no int
     EXPECT_EQ(store.GetString("Name"), "Ann");
     EXPECT_FALSE(store.Dirty());
     EXPECT_TRUE(std::filesystem::exists(store.FilePath()));

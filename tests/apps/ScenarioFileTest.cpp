@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "apps/automation/Builtins.h"
@@ -209,12 +211,12 @@ TEST(ScenarioFile, UnreadableFilesAreProblemsNotCrashes) {
     const Case cases[] = {
         {"truncated.json", "{\"steps\": [", "not valid JSON"},
         {"empty.json", "", "not valid JSON"},
-        {"deep.json", deep,
-         "not valid JSON"},  // unbalanced, but the parser must not overflow either
+        // Unbalanced: stopped at the limit, long before the end, so the parser never grows.
+        {"deep.json", deep, "nested deeper than 64 levels"},
         {"nested.json", "{\"steps\": " + deep.substr(0, 100) + std::string(100, ']') + "}",
          "nested deeper"},
         {"huge-number.json", "{\"dt\": 1e400, \"steps\": []}",
-         "not valid JSON: number overflow parsing '1e400'"},
+         "not valid JSON: line 1, column 12: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         const auto file = folder.path() / c.name;
@@ -230,6 +232,30 @@ TEST(ScenarioFile, UnreadableFilesAreProblemsNotCrashes) {
     EXPECT_EQ(problems[0].reason, "no such file");
     EXPECT_EQ(automation::FormatProblem("s.json", {"/steps/3/until", "why"}),
               "s.json: at /steps/3/until: why");
+}
+
+// A path that is there but is no file is named for what it is: a FIFO would otherwise hang
+// the run, and "no such file" would send the author looking in the wrong place.
+TEST(ScenarioFile, APathThatIsNoFileIsNamedForWhatItIs) {
+    TempFolder folder;
+    const auto fifo = folder.path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto directory = folder.path() / "folder.json";
+    std::filesystem::create_directory(directory);
+    const auto big = folder.path() / "big.json";
+    std::filesystem::resize_file((std::ofstream(big), big), (16u << 20) + 1);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {fifo, "is a FIFO, not a file"},
+        {directory, "is a directory, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {big, "is larger than 16 MiB"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::vector<Problem> problems;
+        EXPECT_FALSE(automation::ReadScenarioFile(path, problems)) << path;
+        ASSERT_EQ(problems.size(), 1u) << path;
+        EXPECT_EQ(problems[0].reason, reason) << path;
+    }
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ struct UnlockCase {
     std::optional<std::int32_t> stored;  ///< "UnlockedLevel", or absent
     std::int32_t cached;                 ///< GameConstants.TotalLevelsUnlocked before
     std::int32_t enabled;                ///< buttons 0 .. enabled-1 become pressable
+    // The count read back, when not the stored one: an unusable count reads as the cached one.
+    std::optional<std::int32_t> read = std::nullopt;
 };
 
 void PrintTo(const UnlockCase& c, std::ostream* os) {
@@ -125,7 +127,7 @@ TEST_P(LevelButtons, EnableOnlyButtonsBelowTheStoredCountAndTheLevelsInGame) {
     buttons[10]->interactable = true;
     handler.SetLevels(buttons);
     handler.InitLevelSelection();
-    EXPECT_EQ(GameConstants::TotalLevelsUnlocked, c.stored.value_or(c.cached));
+    EXPECT_EQ(GameConstants::TotalLevelsUnlocked, c.read.value_or(c.stored.value_or(c.cached)));
     for (std::int32_t i = 0; i < 10; ++i) {
         EXPECT_EQ(buttons[static_cast<std::size_t>(i)]->interactable, i < c.enabled)
             << "level " << i;
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, LevelButtons,
                          ::testing::Values(UnlockCase{std::nullopt, 1, 1},
                                            UnlockCase{std::nullopt, 4, 4}, UnlockCase{3, 1, 3},
                                            UnlockCase{10, 1, 10}, UnlockCase{11, 1, 10},
-                                           UnlockCase{40, 1, 10}, UnlockCase{0, 5, 0}));
+                                           UnlockCase{40, 1, 10}, UnlockCase{0, 5, 5, 5}));
 
 TEST_F(MenuHandlerTest, FewerButtonsThanLevelsEnablesWhatThereIs) {
     StartInGameScene();

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"wrong_shape", R"(["TotalCoinsEarned", 600])"},
                       Damage{"wrong_value_type",
                              R"({"version":1,"keys":{"TotalCoinsEarned":{"int":"600"}}})"},
-                      Damage{"empty", ""}),
+                      Damage{"empty", ""},
+                      Damage{"duplicate_key", R"({"version":1,"keys":{"TotalCoinsEarned":)"
+                                              R"({"int":5},"TotalCoinsEarned":{"int":9}}})"}),
     [](const ::testing::TestParamInfo<Damage>& row) { return std::string(row.param.name); });
 
 // With the backup damaged too there is nothing left to recover: a fresh start, said once.
@@ -73,6 +75,67 @@ TEST_F(DamagedSaveTest, BothFilesDamagedStartsAfreshAndSaysSoOnce) {
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(Containing(complaints, "default settings").size(), 1u) << complaints[0];
     EXPECT_TRUE(MenuUp());
+}
+
+// One key hand-edited to something the game cannot use: the backup's value comes back for that
+// key alone, and one warning names it.
+struct BadKey {
+    const char* name;
+    const char* key;
+    Json entry;
+};
+
+void PrintTo(const BadKey& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DamagedKeyTest : public FaultTest, public ::testing::WithParamInterface<BadKey> {
+protected:
+    std::filesystem::path SaveFile() const { return root / "data" / "prefs.json"; }
+    void Edit(const std::string& key, const Json& entry) {
+        Json save = Json::parse(std::ifstream(SaveFile()));
+        save["keys"][key] = entry;
+        std::ofstream(SaveFile(), std::ios::trunc) << save.dump(2);
+    }
+};
+
+TEST_P(DamagedKeyTest, TheBackupsValueComesBack) {
+    const Progress saved = BootAndPlay();
+    ASSERT_GT(saved.coins, 0);
+    ASSERT_GT(saved.unlocked, 1);
+    session.reset();
+    platform.reset();
+    Edit(GetParam().key, GetParam().entry);
+
+    EXPECT_EQ(Restart(), saved);
+    const auto complaints = Complaints();
+    ASSERT_EQ(complaints.size(), 1u) << complaints.front();
+    EXPECT_EQ(Containing(complaints, "at /keys/"s + GetParam().key + ": ").size(), 1u)
+        << complaints[0];
+    Play(2.0);
+    EXPECT_EQ(Restart(), saved);
+    EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedKeyTest,
+    ::testing::Values(BadKey{"coins_as_a_string", "TotalCoinsEarned", Json{{"string", "777"}}},
+                      BadKey{"negative_coins", "TotalCoinsEarned", Json{{"int", -500}}},
+                      BadKey{"no_level_unlocked", "UnlockedLevel", Json{{"int", 0}}},
+                      BadKey{"negative_unlock_count", "UnlockedLevel", Json{{"int", -3}}}),
+    [](const ::testing::TestParamInfo<BadKey>& row) { return std::string(row.param.name); });
+
+// With no usable backup either, the unlock count falls back to its default: level 1 stays
+// playable rather than locked for good.
+TEST_F(DamagedKeyTest, WithoutABackupLevelOneStaysPlayable) {
+    BootAndPlay();
+    session.reset();
+    platform.reset();
+    Edit("UnlockedLevel", Json{{"int", 0}});
+    std::filesystem::remove(root / "data" / "prefs.json.bak");
+    Restart();
+    EXPECT_EQ(GameConstants::TotalLevelsUnlocked, 1);
+    EXPECT_EQ(Containing(Complaints(), "at /keys/UnlockedLevel: holds 0").size(), 1u);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ public:
         return real_->SyncDirectory(directory);
     }
     bool Remove(const std::filesystem::path& path) override;
-    std::optional<std::string> ReadFile(const std::filesystem::path& path) override {
-        return real_->ReadFile(path);
+    FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) override {
+        return real_->ReadFile(path, maxBytes);
     }
     bool Exists(const std::filesystem::path& path) override { return real_->Exists(path); }
     bool CreateDirectories(const std::filesystem::path& directory) override;

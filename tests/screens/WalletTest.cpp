@@ -101,8 +101,8 @@ TEST_F(WalletTest, ACoinLabelShowsTheBalanceAtOnceAndFollowsItWithinHalfASecond)
     object.AddComponent<CurrenyUpdateUIHandler>().CurrencyText = label;
     object.SetActive(true);
     EXPECT_EQ(label.text, "100");
-    wallet().SetTotalEarnedCoins(-5);
-    ASSERT_TRUE(RunUntil([&label] { return label.text == "-5"; }, 0.5 + kFrame));
+    wallet().SetTotalEarnedCoins(5);
+    ASSERT_TRUE(RunUntil([&label] { return label.text == "5"; }, 0.5 + kFrame));
     object.SetActive(false);
     wallet().SetTotalEarnedCoins(1234567);
     object.SetActive(true);

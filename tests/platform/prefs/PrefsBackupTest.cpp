@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(store->Save());
         log_.lines.clear();
     }
-    void ExpectProgress(const PrefsStore& store) const {
+    void ExpectProgress(PrefsStore& store) const {
         EXPECT_EQ(store.GetInt("TotalCoinsEarned"), 120);
         EXPECT_EQ(store.GetInt("UnlockedLevel"), 4);
     }

@@ -155,9 +155,9 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
             lastReported = *value;
             // While the game is saving, the file is always a whole save, never a partial one.
             // (Checking this also makes the kill below land at varied points of a save.)
-            const auto live = disk->ReadFile(dir.path() / "prefs.json");
-            ASSERT_TRUE(live) << std::strerror(errno);
-            const Result<PrefMap> parsed = ParsePrefs(*live);
+            const FileRead live = disk->ReadFile(dir.path() / "prefs.json", kMiB);
+            ASSERT_TRUE(live) << live.reason;
+            const Result<PrefMap> parsed = ParsePrefs(live.text);
             ASSERT_TRUE(parsed) << parsed.error();
             const auto saved = parsed.value().find("Counter");
             ASSERT_NE(saved, parsed.value().end());
@@ -185,8 +185,8 @@ TEST(PrefsCrashTest, KilledMidSaveLeavesTheLastSaveOrTheNext) {
             << "file holds " << counter << ", last reported save " << lastReported;
         // The backup is written after the file: the same save, or the one before when the
         // kill landed in between.
-        if (const auto backup = disk->ReadFile(dir.path() / "prefs.json.bak")) {
-            const Result<PrefMap> parsed = ParsePrefs(*backup);
+        if (const FileRead backup = disk->ReadFile(dir.path() / "prefs.json.bak", kMiB)) {
+            const Result<PrefMap> parsed = ParsePrefs(backup.text);
             ASSERT_TRUE(parsed) << parsed.error();
             const std::int32_t backedUp = std::get<std::int32_t>(parsed.value().at("Counter"));
             EXPECT_TRUE(backedUp == counter || backedUp == counter - 1)

@@ -176,11 +176,14 @@ bool FaultyFileOps::Remove(const std::filesystem::path& path) {
     return !Fails(Step::Remove, path) && real_->Remove(path);
 }
 
-std::optional<std::string> FaultyFileOps::ReadFile(const std::filesystem::path& path) {
+FileRead FaultyFileOps::ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     if (Fails(Step::Read, path)) {
-        return std::nullopt;
+        FileRead failed;
+        failed.trouble = FileRead::Trouble::Unreadable;
+        failed.reason = std::string("cannot be read: ") + std::strerror(errno);
+        return failed;
     }
-    return real_->ReadFile(path);
+    return real_->ReadFile(path, maxBytes);
 }
 
 bool FaultyFileOps::Exists(const std::filesystem::path& path) {

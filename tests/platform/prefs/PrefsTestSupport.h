@@ -76,7 +76,7 @@ public:
     bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool SyncDirectory(const std::filesystem::path& directory) override;
     bool Remove(const std::filesystem::path& path) override;
-    std::optional<std::string> ReadFile(const std::filesystem::path& path) override;
+    FileRead ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes) override;
     bool Exists(const std::filesystem::path& path) override;
     bool CreateDirectories(const std::filesystem::path& directory) override;
     std::optional<std::vector<std::string>> ListDirectory(

@@ -208,21 +208,27 @@ TEST_F(DataLoading, TextThatIsNotJsonIsRefusedWithTheFileNamed) {
                              std::string(20000, '[') + std::string(20000, ']') + "}]}";
     const struct {
         std::string text;
-        const char* reason;
+        const char* message;
     } cases[] = {
-        {"{\"name\": \"A\"", "not valid JSON: [json.exception.parse_error"},
-        {"", "not valid JSON: [json.exception.parse_error"},
-        // Beyond a double's range: the parser throws something other than a syntax error.
+        {"{\"name\": \"A\"",
+         "at /: not valid JSON: line 1, column 13: syntax error while parsing object"},
+        {"{\n  \"name\": \"A\",\n  \"active\": tru\n}",
+         "at /: not valid JSON: line 3, column 16: syntax error while parsing value"},
+        {"", "at /: not valid JSON: line 1, column 1: syntax error"},
+        // Beyond a double's range: the parser refuses it for another reason than syntax.
         {"{\"name\": \"A\", \"transform\": {\"scale\": 1e400}}",
-         "not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
-        {deep, "nested deeper than"},
+         "at /: not valid JSON: line 1, column 42: number overflow parsing '1e400'"},
+        {deep, "at /components/0/items/0/0/0/0/0/...: nested deeper than 256 levels"},
+        // A second value for one key would silently win; a designer means one of them.
+        {"{\"name\": \"A\", \"name\": \"B\"}", "at /name: the key \"name\" appears twice"},
     };
     for (const auto& c : cases) {
         const Result<void> added =
             assets.AddFromText("templates/Broken", c.text, "templates/Broken.json");
         ASSERT_FALSE(added) << c.text.substr(0, 80);
-        EXPECT_EQ(added.error().rfind("templates/Broken.json: at /: ", 0), 0u) << added.error();
-        EXPECT_NE(added.error().find(c.reason), std::string::npos) << added.error();
+        EXPECT_EQ(added.error().rfind(std::string("templates/Broken.json: ") + c.message, 0), 0u)
+            << added.error();
+        EXPECT_EQ(added.error().find("[json."), std::string::npos) << added.error();
         EXPECT_FALSE(assets.Find<Template>("templates/Broken"));
     }
     EXPECT_TRUE(assets.Check().empty());
