@@ -2,6 +2,9 @@
 // binds the process-wide game data to one platform and clears it afterwards.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace trainsim {
 
 class Platform;
@@ -9,6 +12,11 @@ class TypeRegistry;
 
 namespace automation {
 class Registry;
+}
+
+// The configuration files the game cannot start without (assets/<name>.json).
+inline std::vector<std::string> RequiredConfigs() {
+    return {"app", "ads"};
 }
 
 // Every game component type, method and static field, for the loader and for automation.

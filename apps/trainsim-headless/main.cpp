@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         setup.defaultAssets = TRAINSIM_ASSETS_DIR;
         setup.registerGameTypes = trainsim::RegisterGameTypes;
         setup.registerSteps = trainsim::RegisterGameSteps;
-        setup.requiredConfigs = {"app", "ads"};
+        setup.requiredConfigs = trainsim::RequiredConfigs();
         setup.startGame = [](trainsim::Platform& platform) -> std::shared_ptr<void> {
             return std::make_shared<trainsim::GameSession>(platform);
         };

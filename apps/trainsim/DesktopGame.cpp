@@ -138,6 +138,7 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     automation::HeadlessSetup setup;
     setup.defaultAssets = TRAINSIM_ASSETS_DIR;
     setup.registerGameTypes = RegisterGameTypes;
+    setup.requiredConfigs = RequiredConfigs();
     setup.registerSteps = [](automation::Registry& registry) {
         RegisterGameSteps(registry);
         RegisterScreenshotStep(registry);

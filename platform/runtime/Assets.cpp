@@ -113,6 +113,10 @@ std::unique_ptr<Asset> ParseTexture(const std::string& name, const std::string& 
         texture->height > 1024) {
         throw DataError(file, "/width", "a texture is 1 to 1024 texels on each side");
     }
+    // The pattern's cells are `scale` texels wide: none or fewer would leave nothing to draw.
+    if (texture->scale < 1) {
+        throw DataError(file, "/scale", "a texture's pattern cells are 1 or more texels wide");
+    }
     return texture;
 }
 

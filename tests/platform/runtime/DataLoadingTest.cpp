@@ -369,3 +369,23 @@ TEST_F(DataLoading, NamedResourcesAreInstantiatedByName) {
 
 }  // namespace
 }  // namespace trainsim
+
+namespace trainsim {
+namespace {
+
+TEST(TextureData, ATextureWhosePatternCellsHaveNoWidthIsRefused) {
+    Runtime runtime;
+    auto& assets = runtime.AddService(std::make_unique<Assets>(runtime, TestTypes()));
+    for (const int scale : {0, -3}) {
+        try {
+            assets.AddFromJson("textures/Flat", {{"pattern", "checker"}, {"scale", scale}});
+            ADD_FAILURE() << "scale " << scale << " was taken";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("/scale"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(assets.AddFromJson("textures/Fine", {{"pattern", "checker"}, {"scale", 1}}));
+}
+
+}  // namespace
+}  // namespace trainsim
