@@ -8,9 +8,9 @@
 
 namespace trainsim {
 
-namespace {
-
 using Json = nlohmann::json;
+
+namespace {
 
 // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." says the
 // same as "syntax error ..." once we give the place ourselves; the library's id says nothing.
