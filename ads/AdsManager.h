@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ads/AdIds.h"
 #include "ads/AdPriorities.h"
 #include "ads/AdsConfig.h"
+#include "ads/RewardLedger.h"
 #include "platform/adnetworks/AdColonyClient.h"
 #include "platform/adnetworks/AdMobClient.h"
 #include "platform/adnetworks/FacebookAdsClient.h"
@@ -167,6 +169,12 @@ private:
     bool ShowInterstitialOf(AdsDisplayProperties::AdPriority slot);
     bool ShowRewardedOf(RewardedAds::AdPriority slot);
     static void RaiseRewardedAdShown();
+    // A reward report from `network` (`report` as the network names it), about the show
+    // numbered `show` when the report tells: raises the reward event when the ledger says it
+    // pays, and traces it as ignored otherwise.
+    void PayReward(std::string_view network, std::string_view report, std::uint64_t show = 0);
+    void HandleShowResultOf(std::uint64_t show, ShowResult result);
+    void ListenToChartboost();
     // Runs one call into `network`'s library ("AdMob", "interstitial show"). True when it
     // returned; false when it threw. The first throw of each network and kind of call (load,
     // show, ...) is logged through the runtime's error report, naming the call.
@@ -182,6 +190,10 @@ private:
 
     AdsConfig config_;
     bool rewardHandlerAttached_ = false;
+    RewardLedger rewardLedger_;
+    // The show number of the Facebook rewarded video held (0 until the manager shows it); each
+    // ad's own handlers keep theirs.
+    std::shared_ptr<std::uint64_t> facebookRewardedShow_ = std::make_shared<std::uint64_t>(0);
     std::set<std::string, std::less<>> throwingCalls_;  ///< "AdMob load", "Facebook show", ...
 };
 

@@ -144,10 +144,11 @@ bool AdsManager::ShowFacebookInterstitial() {
 bool AdsManager::ShowSimpleAdColonyAd() {
     bool shown = false;
     if (_ad) {
-        NetworkCall(ad_network::kAdColony, "interstitial show", [&] {
-            networks().adColony().ShowAd(*_ad);
-            shown = true;
-        });
+        const Ref<AdColonyInterstitial> ad = _ad;
+        // A shown ad is spent: the slot waits for the next delivery.
+        _ad = {};
+        NetworkCall(ad_network::kAdColony, "interstitial show",
+                    [&] { shown = networks().adColony().ShowAd(*ad); });
     }
     RequestSimpleAdColonyInterstitial();
     return shown;

@@ -1,8 +1,11 @@
 // The manager's load and request operations, one per network and kind, and the handlers they
 // attach to the ads they ask for. A request that throws is a load that failed: the next show
 // of that placement asks again.
+#include <memory>
 #include "ads/AdsManager.h"
+
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/adnetworks/AdTrace.h"
 #include "platform/adnetworks/ChartboostClient.h"
 #include "platform/runtime/Runtime.h"
 
@@ -23,6 +26,13 @@ void AdsManager::RequestAdmobRewardedAd() {
         if (!rewardHandlerAttached_) {
             RewardBasedVideo->OnAdRewarded.AddListener(
                 Bound(&AdsManager::HandleRewardBasedVideoRewarded));
+            // Closed before its reward: the show is over and a late reward is stale.
+            RewardBasedVideo->OnAdClosed.AddListener(
+                [self = Ref<AdsManager>(this)](AdMobRewardBasedVideo&) {
+                    if (AdsManager* manager = self.Get()) {
+                        manager->rewardLedger_.Ended(ad_network::kAdMob);
+                    }
+                });
             rewardHandlerAttached_ = true;
         }
         RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId);
@@ -70,9 +80,10 @@ void AdsManager::OverridedAdColonyMethords() {
             if (!success) {
                 manager->runtime().log().Info("QX Ads SDK Logs: AdColony reward not granted for " +
                                               zone);
+                manager->rewardLedger_.Ended(ad_network::kAdColony);
                 return;
             }
-            RaiseRewardedAdShown();
+            manager->PayReward(ad_network::kAdColony, "reward");
         });
 }
 
@@ -120,6 +131,9 @@ void AdsManager::LoadFacebookRewardedAdNow() {
     const Ref<::trainsim::FacebookRewardedVideoAd> ad =
         networks().facebook().CreateRewardedVideo(FacebookRewardedId);
     FacebookRewardedVideoAd = ad;
+    // This ad's show number, set when the manager shows it.
+    const auto show = std::make_shared<std::uint64_t>(0);
+    facebookRewardedShow_ = show;
     ad->Register(gameObject());
     const Ref<AdsManager> self(this);
     auto say = [self](std::string line) {
@@ -150,21 +164,35 @@ void AdsManager::LoadFacebookRewardedAdNow() {
     ad->RewardedVideoAdDidSucceed.AddListener(say("Rewarded video ad validated by server"));
     ad->RewardedVideoAdDidFail.AddListener(
         say("Rewarded video ad not validated, or no response from server"));
-    ad->RewardedVideoAdDidClose.AddListener([self, ad] {
+    ad->RewardedVideoAdDidClose.AddListener([self, ad, show] {
         AdsManager* manager = self.Get();
         if (manager == nullptr) {
             return;
         }
         manager->runtime().log().Info("Rewarded video ad did close.");
+        // A close for an ad the manager never showed, or one already closed, is not this ad's
+        // to end: it pays nothing and the ad stays as it is.
+        if (*show == 0) {
+            TraceAdIgnored(manager->runtime().trace(), ad_network::kFacebook, AdKind::rewarded,
+                           "closed", "no show started");
+            return;
+        }
         manager->CloseFacebookRewardedAd = true;
-        RaiseRewardedAdShown();
+        manager->PayReward(ad_network::kFacebook, "closed", *show);
+        *show = 0;
         if (ad) {
             ad->Dispose();
         }
     });
-    ad->RewardedVideoAdActivityDestroyed.AddListener([self] {
+    ad->RewardedVideoAdActivityDestroyed.AddListener([self, show] {
         AdsManager* manager = self.Get();
-        if (manager == nullptr || manager->CloseFacebookRewardedAd) {
+        if (manager == nullptr) {
+            return;
+        }
+        if (*show != 0) {
+            manager->rewardLedger_.Ended(ad_network::kFacebook, *show);
+        }
+        if (manager->CloseFacebookRewardedAd) {
             return;
         }
         manager->runtime().log().Info(
@@ -187,6 +215,23 @@ void AdsManager::CreateChartboost() {
         NetworkCall(ad_network::kChartboost, "rewarded cache",
                     [&] { networks().chartboost().CacheRewardedVideo(location); });
     }
+    ListenToChartboost();
+}
+
+// A completed rewarded video pays the video reward, as the other networks' rewards do.
+void AdsManager::ListenToChartboost() {
+    ChartboostClient& chartboost = networks().chartboost();
+    const Ref<AdsManager> self(this);
+    chartboost.OnRewardedVideoCompleted.AddListener([self](const std::string&) {
+        if (AdsManager* manager = self.Get()) {
+            manager->PayReward(ad_network::kChartboost, "reward");
+        }
+    });
+    chartboost.OnRewardedVideoClosed.AddListener([self](const std::string&) {
+        if (AdsManager* manager = self.Get()) {
+            manager->rewardLedger_.Ended(ad_network::kChartboost);
+        }
+    });
 }
 
 }  // namespace trainsim

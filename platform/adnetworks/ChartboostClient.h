@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/runtime/Event.h"
+
 namespace trainsim {
 
 namespace chartboost_location {
@@ -15,6 +17,11 @@ inline constexpr const char* kMainMenu = "Main Menu";
 class ChartboostClient {
 public:
     virtual ~ChartboostClient() = default;
+
+    // A rewarded video watched to its end, and a rewarded video closed; both name the location.
+    Event<const std::string&> OnRewardedVideoCompleted;
+    Event<const std::string&> OnRewardedVideoClosed;
+
     virtual void Start(const std::string& appId, const std::string& appSignature) = 0;
 
     virtual void CacheInterstitial(const std::string& location) = 0;

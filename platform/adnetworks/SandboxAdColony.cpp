@@ -8,6 +8,7 @@ public:
     Ad(std::string zone, AdKind kind) : zone_(std::move(zone)), kind_(kind) {}
     const std::string& ZoneId() const override { return zone_; }
     AdKind kind() const { return kind_; }
+    bool spent = false;  ///< shown once: AdColony refuses to show it again
 
 private:
     std::string zone_;
@@ -44,10 +45,20 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
 }
 
 bool SandboxAdColony::ShowAd(const AdColonyInterstitial& ad) {
-    const auto* ours = dynamic_cast<const Ad*>(&ad);
+    Ad* ours = nullptr;
+    for (const auto& held : delivered_) {
+        if (held.get() == &ad) {
+            ours = held.get();
+        }
+    }
     const AdKind kind = ours != nullptr ? ours->kind() : AdKind::interstitial;
     TraceCall(kind, "show", ad.ZoneId());
     ThrowIfBroken(kind, SandboxCall::show);
+    if (ours == nullptr || ours->spent) {
+        TraceRefused(kind, ours == nullptr ? "not delivered" : "spent", ad.ZoneId());
+        return false;
+    }
+    ours->spent = true;
     MarkShowing(kind);
     return true;
 }

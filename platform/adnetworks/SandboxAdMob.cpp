@@ -23,10 +23,12 @@ public:
     void Show() override {
         owner_->TraceCall(AdKind::interstitial, "show");
         owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::show);
-        if (loaded_) {
-            loaded_ = false;  // an interstitial is shown once
-            owner_->MarkShowing(AdKind::interstitial);
+        if (!loaded_) {
+            owner_->TraceRefused(AdKind::interstitial, "not loaded");
+            return;
         }
+        loaded_ = false;  // an interstitial is shown once
+        owner_->MarkShowing(AdKind::interstitial);
     }
     void Destroy() override {
         owner_->TraceCall(AdKind::interstitial, "destroy");
@@ -57,10 +59,12 @@ public:
     void Show() override {
         owner_->TraceCall(AdKind::rewarded, "show");
         owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::show);
-        if (loaded_) {
-            loaded_ = false;
-            owner_->MarkShowing(AdKind::rewarded);
+        if (!loaded_) {
+            owner_->TraceRefused(AdKind::rewarded, "not loaded");
+            return;
         }
+        loaded_ = false;  // a loaded video is shown once
+        owner_->MarkShowing(AdKind::rewarded);
     }
     void Answer(const Result<void>& load) {
         loaded_ = load.ok();

@@ -43,6 +43,7 @@ void SandboxNetwork::Deliver(const SandboxReport& given) {
     const bool taken = OnReport(report);
     if (!taken) {
         fields["ignored"] = true;
+        fields["reason"] = "nothing listens for it";
     }
     runtime_->trace().Emit("ad", std::move(fields));
 }
@@ -123,6 +124,15 @@ void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, const Result<void>& l
 
 void SandboxNetwork::TraceCall(AdKind kind, std::string_view op, std::string spot) {
     TraceAdCall(runtime_->trace(), name_, kind, op, {SpotKey(), std::move(spot)});
+}
+
+void SandboxNetwork::TraceRefused(AdKind kind, std::string_view reason, std::string spot) {
+    nlohmann::json fields = {
+        {"network", name_}, {"kind", AdKindName(kind)}, {"op", "refused"}, {"reason", reason}};
+    if (!spot.empty() && !SpotKey().empty()) {
+        fields[std::string(SpotKey())] = std::move(spot);
+    }
+    runtime_->trace().Emit("ad", std::move(fields));
 }
 
 void SandboxNetwork::TraceSetup(std::string_view op) {

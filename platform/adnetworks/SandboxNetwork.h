@@ -78,6 +78,8 @@ protected:
     // Throws std::runtime_error when `call` is set to throw.
     void ThrowIfBroken(AdKind kind, SandboxCall call) const;
     void TraceSetup(std::string_view op);
+    // A show the network turned down: {"op": "refused", "reason"}.
+    void TraceRefused(AdKind kind, std::string_view reason, std::string spot = {});
     void MarkShowing(AdKind kind) { showing_ = kind; }
     // Runs `work` on the main thread in the next frame's input phase.
     void Later(std::function<void()> work);

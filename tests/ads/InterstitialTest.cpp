@@ -100,23 +100,29 @@ TEST_F(InterstitialTest, AnOlderFacebookAdLoadingLateDoesNotCountForTheOneHeld) 
     EXPECT_THAT(AdCalls({{"op", "show"}}), IsEmpty());
 }
 
-TEST_F(InterstitialTest, AfterAdColonysFirstDeliveryItsSlotSucceedsOnEveryCall) {
+// A shown AdColony ad is spent: the slot is ready again only once the next ad is delivered.
+TEST_F(InterstitialTest, AnAdColonyAdIsShownOnceAndItsSlotWaitsForTheNextDelivery) {
     manager->BackToMenu = List(Slot::AdColony, Slot::Admob, Slot::Admob, Slot::Admob, Slot::Admob);
-    // The ad delivered is the rewarded zone's: the video path shows it as well.
+    // The ad delivered is the rewarded zone's: the interstitial path shows it as well.
     Report("AdColony", AdKind::rewarded, "loaded");
     ClearTrace();
-    for (int call = 0; call < 3; ++call) {
-        manager->ShowBackToMenuAd();
-    }
-    const std::vector<Json> shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
-    ASSERT_EQ(shows.size(), 3u);
-    EXPECT_EQ(shows[2]["zone"], manager->AdColonyRewardedZone);
+    manager->ShowBackToMenuAd();
+    manager->ShowBackToMenuAd();
+    std::vector<Json> shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 1u) << "the second call finds no ad";
+    EXPECT_EQ(shows[0]["zone"], manager->AdColonyRewardedZone);
     EXPECT_EQ(
         AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}})
             .size(),
-        3u);
-    EXPECT_EQ(Successes().size(), 3u);
-    EXPECT_THAT(AdCalls({{"network", "AdMob"}}), IsEmpty());
+        2u);
+    EXPECT_EQ(Successes().size(), 1u);
+    EXPECT_THAT(AdCalls({{"network", "AdColony"}, {"op", "refused"}}), IsEmpty());
+    Report("AdColony", AdKind::interstitial, "loaded");
+    manager->ShowBackToMenuAd();
+    shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[1]["zone"], manager->AdColonySimpleZone);
+    EXPECT_EQ(Successes().size(), 2u);
 }
 
 TEST_F(InterstitialTest, ANewerAdColonyDeliveryReplacesTheAdHeld) {

@@ -138,7 +138,7 @@ TEST_F(RewardedTest, EachRewardReportRaisesTheEventOnce) {
          0},
         {"Facebook closed", only(Slot::Facebook), "Facebook", "closed", {}, 1},
         {"Facebook validated", only(Slot::Facebook), "Facebook", "reward", {}, 0},
-        {"Chartboost reward", only(Slot::Chartboost), "Chartboost", "reward", {}, 0},
+        {"Chartboost reward", only(Slot::Chartboost), "Chartboost", "reward", {}, 1},
         {"Chartboost closed", only(Slot::Chartboost), "Chartboost", "closed", {}, 0},
     };
     for (const Case& c : cases) {
@@ -175,6 +175,8 @@ TEST_F(RewardedTest, ManyAdmobRequestsLeaveOneRewardHandler) {
         manager->ShowAdmobRewardedAd();
     }
     EXPECT_EQ(manager->RewardBasedVideo->OnAdRewarded.ListenerCount(), 1u);
+    Report("AdMob", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowAdmobRewardedAd());
     Report("AdMob", AdKind::rewarded, "reward");
     EXPECT_EQ(rewards, 1);
 }
@@ -197,17 +199,34 @@ TEST_F(RewardedTest, AFacebookVideoClosedEarlyPaysOnceAndOnlyTheClosedAdIsDispos
     EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 2u);
 }
 
-TEST_F(RewardedTest, AFacebookVideoClosedBeforeItWasShownIsNoLongerLoaded) {
+TEST_F(RewardedTest, AFacebookCloseForAnAdNeverShownPaysNothingAndLeavesItLoaded) {
     Report("Facebook", AdKind::rewarded, "loaded");
+    const Ref<FacebookRewardedVideoAd> loaded = manager->FacebookRewardedVideoAd;
     Report("Facebook", AdKind::rewarded, "closed");
-    ASSERT_FALSE(manager->FacebookRewardedVideoAd) << "the close disposed of it";
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(loaded) << "not disposed of";
+    EXPECT_FALSE(manager->CloseFacebookRewardedAd);
+    EXPECT_EQ(
+        AdCalls({{"network", "Facebook"}, {"op", "ignored"}, {"reason", "no show started"}}).size(),
+        1u);
+    EXPECT_TRUE(manager->ShowFacebookRewardedVideoAd()) << "still loaded, so it shows";
+}
+
+// After a close the manager holds the next ad; a second close of the first must leave it be.
+TEST_F(RewardedTest, ASecondFacebookCloseNeitherPaysNorDisposesOfTheReplacement) {
+    Report("Facebook", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowFacebookRewardedVideoAd());
+    Report("Facebook", AdKind::rewarded, "closed");
+    ASSERT_EQ(rewards, 1);
+    const Ref<FacebookRewardedVideoAd> replacement = manager->FacebookRewardedVideoAd;
+    Report("Facebook", AdKind::rewarded, "loaded");
     ClearTrace();
-    EXPECT_FALSE(manager->ShowFacebookRewardedVideoAd());
-    EXPECT_FALSE(manager->IsFacebookRewardedAdLoaded);
-    EXPECT_TRUE(AdCalls({{"network", "Facebook"}, {"op", "show"}}).empty());
-    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
-        << "a new one asked for";
-    EXPECT_TRUE(Logged(LogLevel::Error).empty());
+    Report("Facebook", AdKind::rewarded, "closed");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(replacement);
+    EXPECT_THAT(AdCalls({{"op", "dispose"}}), IsEmpty());
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "ignored"}}).size(), 1u);
+    EXPECT_TRUE(manager->ShowFacebookRewardedVideoAd()) << "the replacement shows";
 }
 
 TEST_F(RewardedTest, WithoutASubscriberTheFacebookCloseStillDisposesOfItsAd) {
@@ -246,7 +265,10 @@ TEST_F(RewardedTest, TheOtherFacebookCallbacksOnlyLog) {
         EXPECT_EQ(Logged(LogLevel::Info), c.lines) << c.event;
     }
     EXPECT_EQ(rewards, 0);
-    // After a close, a destroyed activity is expected and says nothing.
+    // After a shown video's close, a destroyed activity is expected and says nothing.
+    manager->LoadFacebookRewardedAd();  // the first ad's load failed above
+    Report("Facebook", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowFacebookRewardedVideoAd());
     Report("Facebook", AdKind::rewarded, "closed");
     ClearTrace();
     Report("Facebook", AdKind::rewarded, "activity-destroyed");
@@ -309,7 +331,8 @@ TEST_F(RewardedTest, ReportsFromAnotherThreadArriveOnTheMainThreadInTheNextFrame
     network.join();
     EXPECT_EQ(rewards, 0) << "nothing runs before the main thread's next frame";
     Frame();
-    EXPECT_EQ(rewards, 3);
+    EXPECT_EQ(rewards, 1) << "one show, one reward";
+    EXPECT_EQ(AdCalls({{"op", "ignored"}, {"reason", "already paid"}}).size(), 2u);
     EXPECT_EQ(raisedOn, main);
 }
 
@@ -331,6 +354,8 @@ TEST_F(RewardedTest, HandlersMaySubscribeFromAnyThread) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+    Report("AdMob", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowAdmobRewardedAd());
     Report("AdMob", AdKind::rewarded, "reward");
     EXPECT_EQ(calls.load(), kThreads * kEach);
     EXPECT_EQ(rewards, 1);
