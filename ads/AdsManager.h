@@ -14,6 +14,7 @@
 #include "ads/AdIds.h"
 #include "ads/AdPriorities.h"
 #include "ads/AdsConfig.h"
+#include "ads/OutstandingLoads.h"
 #include "ads/RewardLedger.h"
 #include "platform/adnetworks/AdColonyClient.h"
 #include "platform/adnetworks/AdMobClient.h"
@@ -142,6 +143,10 @@ public:
     // ----- banner
     void ShowAdmobBannerAd();
     void DestoryAdmobBannerAd();
+    // The menu that asked for the banner has gone: the view shown for it is hidden and
+    // destroyed; the one loading for the next menu stays.
+    void ReleaseMenuBanner();
+    const Ref<AdMobBannerView>& menuBanner() const { return menuBanner_; }
     void HandleOnAdLoaded(AdMobBannerView& sender);
     void HandleOnAdFailedToLoad(AdMobBannerView& sender, const std::string& e);
 
@@ -175,6 +180,13 @@ private:
     void PayReward(std::string_view network, std::string_view report, std::uint64_t show = 0);
     void HandleShowResultOf(std::uint64_t show, ShowResult result);
     void ListenToChartboost();
+    // A handler that marks the load of `key` answered, while this manager lives.
+    std::function<void()> Answers(std::string key);
+    // Caches a Chartboost ad of `kind` at `location`, unless one is being cached there.
+    void CacheChartboost(AdKind kind, const std::string& location);
+    void RequestAdColony(const std::string& zone, const AdColonyAdOptions* options);
+    AdKind AdColonyKindOf(const std::string& zone) const;
+    void AnsweredAdColony(const std::string& zone);
     // Runs one call into `network`'s library ("AdMob", "interstitial show"). True when it
     // returned; false when it threw. The first throw of each network and kind of call (load,
     // show, ...) is logged through the runtime's error report, naming the call.
@@ -191,6 +203,8 @@ private:
     AdsConfig config_;
     bool rewardHandlerAttached_ = false;
     RewardLedger rewardLedger_;
+    OutstandingLoads loads_;
+    Ref<AdMobBannerView> menuBanner_;  ///< the view shown for the menu on screen
     // The show number of the Facebook rewarded video held (0 until the manager shows it); each
     // ad's own handlers keep theirs.
     std::shared_ptr<std::uint64_t> facebookRewardedShow_ = std::make_shared<std::uint64_t>(0);

@@ -164,7 +164,7 @@ bool AdsManager::DisplayChartboostAd() {
         }
     });
     NetworkCall(ad_network::kChartboost, "interstitial cache",
-                [&] { networks().chartboost().CacheInterstitial(chartboost_location::kDefault); });
+                [&] { CacheChartboost(AdKind::interstitial, chartboost_location::kDefault); });
     return shown;
 }
 

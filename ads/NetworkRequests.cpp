@@ -2,8 +2,8 @@
 // attach to the ads they ask for. A request that throws is a load that failed: the next show
 // of that placement asks again.
 #include <memory>
-#include "ads/AdsManager.h"
 
+#include "ads/AdsManager.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/adnetworks/AdTrace.h"
 #include "platform/adnetworks/ChartboostClient.h"
@@ -11,10 +11,26 @@
 
 namespace trainsim {
 
+std::function<void()> AdsManager::Answers(std::string key) {
+    return [self = Ref<AdsManager>(this), key = std::move(key)] {
+        if (AdsManager* manager = self.Get()) {
+            manager->loads_.Answered(key);
+        }
+    };
+}
+
 void AdsManager::RequestAdmobInterstitialAd() {
-    NetworkCall(ad_network::kAdMob, "interstitial load", [this] {
-        Interstitial = networks().admob().CreateInterstitial(AdmobInterstitialId);
-        Interstitial->LoadAd(AdRequest{});
+    const std::string key =
+        OutstandingLoads::Key(ad_network::kAdMob, AdKind::interstitial, AdmobInterstitialId);
+    NetworkCall(ad_network::kAdMob, "interstitial load", [&] {
+        loads_.Run(key, [&] {
+            Interstitial = networks().admob().CreateInterstitial(AdmobInterstitialId);
+            const std::function<void()> answered = Answers(key);
+            Interstitial->OnAdLoaded.AddListener([answered](AdMobInterstitial&) { answered(); });
+            Interstitial->OnAdFailedToLoad.AddListener(
+                [answered](AdMobInterstitial&, const std::string&) { answered(); });
+            Interstitial->LoadAd(AdRequest{});
+        });
     });
 }
 
@@ -33,9 +49,16 @@ void AdsManager::RequestAdmobRewardedAd() {
                         manager->rewardLedger_.Ended(ad_network::kAdMob);
                     }
                 });
+            const std::function<void()> answered = Answers(
+                OutstandingLoads::Key(ad_network::kAdMob, AdKind::rewarded, AdmobRewardedId));
+            RewardBasedVideo->OnAdLoaded.AddListener(
+                [answered](AdMobRewardBasedVideo&) { answered(); });
+            RewardBasedVideo->OnAdFailedToLoad.AddListener(
+                [answered](AdMobRewardBasedVideo&, const std::string&) { answered(); });
             rewardHandlerAttached_ = true;
         }
-        RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId);
+        loads_.Run(OutstandingLoads::Key(ad_network::kAdMob, AdKind::rewarded, AdmobRewardedId),
+                   [&] { RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId); });
     });
 }
 
@@ -60,13 +83,20 @@ void AdsManager::OverridedAdColonyMethords() {
     adColony.OnRequestInterstitial.AddListener([self](Ref<AdColonyInterstitial> ad) {
         if (AdsManager* manager = self.Get()) {
             manager->_ad = ad;
+            if (ad) {
+                manager->AnsweredAdColony(ad->ZoneId());
+            }
+        }
+    });
+    adColony.OnRequestInterstitialFailed.AddListener([self](const std::string& zone) {
+        if (AdsManager* manager = self.Get()) {
+            manager->AnsweredAdColony(zone);
         }
     });
     adColony.OnExpiring.AddListener([self](Ref<AdColonyInterstitial>) {
         if (AdsManager* manager = self.Get()) {
             manager->NetworkCall(ad_network::kAdColony, "rewarded load", [manager] {
-                manager->networks().adColony().RequestInterstitialAd(manager->AdColonyRewardedZone,
-                                                                     nullptr);
+                manager->RequestAdColony(manager->AdColonyRewardedZone, nullptr);
             });
         }
     });
@@ -87,24 +117,38 @@ void AdsManager::OverridedAdColonyMethords() {
         });
 }
 
+AdKind AdsManager::AdColonyKindOf(const std::string& zone) const {
+    return zone == AdColonyRewardedZone ? AdKind::rewarded : AdKind::interstitial;
+}
+
+void AdsManager::AnsweredAdColony(const std::string& zone) {
+    loads_.Answered(OutstandingLoads::Key(ad_network::kAdColony, AdColonyKindOf(zone), zone));
+}
+
+void AdsManager::RequestAdColony(const std::string& zone, const AdColonyAdOptions* options) {
+    loads_.Run(OutstandingLoads::Key(ad_network::kAdColony, AdColonyKindOf(zone), zone),
+               [&] { networks().adColony().RequestInterstitialAd(zone, options); });
+}
+
 void AdsManager::RequestSimpleAdColonyInterstitial() {
-    NetworkCall(ad_network::kAdColony, "interstitial load", [this] {
-        networks().adColony().RequestInterstitialAd(AdColonySimpleZone, nullptr);
-    });
+    NetworkCall(ad_network::kAdColony, "interstitial load",
+                [this] { RequestAdColony(AdColonySimpleZone, nullptr); });
 }
 
 void AdsManager::RequestRewardedAdColonyInterstitial() {
     AdColonyAdOptions options;
     options.showPrePopup = false;
     options.showPostPopup = false;
-    NetworkCall(ad_network::kAdColony, "rewarded load", [&] {
-        networks().adColony().RequestInterstitialAd(AdColonyRewardedZone, &options);
-    });
+    NetworkCall(ad_network::kAdColony, "rewarded load",
+                [&] { RequestAdColony(AdColonyRewardedZone, &options); });
 }
 
 void AdsManager::LoadFacebookInterstitial() {
-    NetworkCall(ad_network::kFacebook, "interstitial load",
-                [this] { LoadFacebookInterstitialNow(); });
+    NetworkCall(ad_network::kFacebook, "interstitial load", [this] {
+        loads_.Run(OutstandingLoads::Key(ad_network::kFacebook, AdKind::interstitial,
+                                         FacebookInterstitalId),
+                   [this] { LoadFacebookInterstitialNow(); });
+    });
 }
 
 void AdsManager::LoadFacebookInterstitialNow() {
@@ -113,6 +157,10 @@ void AdsManager::LoadFacebookInterstitialNow() {
     FacebookInterstitialAd = ad;
     ad->Register(gameObject());
     const Ref<AdsManager> self(this);
+    const std::function<void()> answered = Answers(
+        OutstandingLoads::Key(ad_network::kFacebook, AdKind::interstitial, FacebookInterstitalId));
+    ad->InterstitialAdDidLoad.AddListener(answered);
+    ad->InterstitialAdDidFailWithError.AddListener([answered](const std::string&) { answered(); });
     // Only the ad held counts: an older one finishing its load is not the one a show would use.
     ad->InterstitialAdDidLoad.AddListener([self, ad] {
         if (AdsManager* manager = self.Get();
@@ -124,7 +172,11 @@ void AdsManager::LoadFacebookInterstitialNow() {
 }
 
 void AdsManager::LoadFacebookRewardedAd() {
-    NetworkCall(ad_network::kFacebook, "rewarded load", [this] { LoadFacebookRewardedAdNow(); });
+    NetworkCall(ad_network::kFacebook, "rewarded load", [this] {
+        loads_.Run(
+            OutstandingLoads::Key(ad_network::kFacebook, AdKind::rewarded, FacebookRewardedId),
+            [this] { LoadFacebookRewardedAdNow(); });
+    });
 }
 
 void AdsManager::LoadFacebookRewardedAdNow() {
@@ -136,6 +188,10 @@ void AdsManager::LoadFacebookRewardedAdNow() {
     facebookRewardedShow_ = show;
     ad->Register(gameObject());
     const Ref<AdsManager> self(this);
+    const std::function<void()> answered =
+        Answers(OutstandingLoads::Key(ad_network::kFacebook, AdKind::rewarded, FacebookRewardedId));
+    ad->RewardedVideoAdDidLoad.AddListener(answered);
+    ad->RewardedVideoAdDidFailWithError.AddListener([answered](const std::string&) { answered(); });
     auto say = [self](std::string line) {
         return [self, line = std::move(line)] {
             if (AdsManager* manager = self.Get()) {
@@ -205,17 +261,28 @@ void AdsManager::LoadFacebookRewardedAdNow() {
 void AdsManager::CreateChartboost() {
     NetworkCall(ad_network::kChartboost, "start",
                 [this] { networks().chartboost().Start(ChartboostAppId, ChartboostAppSignature); });
+    ListenToChartboost();
     const char* locations[] = {chartboost_location::kHomeScreen, chartboost_location::kDefault,
                                chartboost_location::kMainMenu};
     for (const char* location : locations) {
         NetworkCall(ad_network::kChartboost, "interstitial cache",
-                    [&] { networks().chartboost().CacheInterstitial(location); });
+                    [&] { CacheChartboost(AdKind::interstitial, location); });
     }
     for (const char* location : locations) {
         NetworkCall(ad_network::kChartboost, "rewarded cache",
-                    [&] { networks().chartboost().CacheRewardedVideo(location); });
+                    [&] { CacheChartboost(AdKind::rewarded, location); });
     }
-    ListenToChartboost();
+}
+
+void AdsManager::CacheChartboost(AdKind kind, const std::string& location) {
+    loads_.Run(OutstandingLoads::Key(ad_network::kChartboost, kind, location), [&] {
+        ChartboostClient& chartboost = networks().chartboost();
+        if (kind == AdKind::rewarded) {
+            chartboost.CacheRewardedVideo(location);
+        } else {
+            chartboost.CacheInterstitial(location);
+        }
+    });
 }
 
 // A completed rewarded video pays the video reward, as the other networks' rewards do.
@@ -232,6 +299,16 @@ void AdsManager::ListenToChartboost() {
             manager->rewardLedger_.Ended(ad_network::kChartboost);
         }
     });
+    for (const AdKind kind : {AdKind::interstitial, AdKind::rewarded}) {
+        auto& answers = kind == AdKind::rewarded ? chartboost.OnRewardedVideoCacheAnswered
+                                                 : chartboost.OnInterstitialCacheAnswered;
+        answers.AddListener([self, kind](const std::string& location, bool) {
+            if (AdsManager* manager = self.Get()) {
+                manager->loads_.Answered(
+                    OutstandingLoads::Key(ad_network::kChartboost, kind, location));
+            }
+        });
+    }
 }
 
 }  // namespace trainsim

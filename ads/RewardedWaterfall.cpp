@@ -154,7 +154,7 @@ bool AdsManager::DisplayChartboostRewardedAds() {
     }
     const auto cache = [this](const char* location) {
         NetworkCall(ad_network::kChartboost, "rewarded cache",
-                    [&] { networks().chartboost().CacheRewardedVideo(location); });
+                    [&] { CacheChartboost(AdKind::rewarded, location); });
     };
     // Default is always cached again; Main Menu unless Default had the video.
     if (shownAt != chartboost_location::kDefault) {

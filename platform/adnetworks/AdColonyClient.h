@@ -36,6 +36,7 @@ public:
     virtual ~AdColonyClient() = default;
 
     Event<Ref<AdColonyInterstitial>> OnRequestInterstitial;  ///< an ad was delivered
+    Event<const std::string&> OnRequestInterstitialFailed;   ///< no ad for the zone
     Event<Ref<AdColonyInterstitial>> OnExpiring;
     // Zone id, success flag, reward name, amount.
     Event<const std::string&, bool, const std::string&, std::int32_t> OnRewardGranted;

@@ -28,6 +28,9 @@ struct AdMobReward {
 
 class AdMobInterstitial : public Object {
 public:
+    Event<AdMobInterstitial&> OnAdLoaded;
+    Event<AdMobInterstitial&, const std::string&> OnAdFailedToLoad;
+
     virtual bool IsLoaded() const = 0;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;

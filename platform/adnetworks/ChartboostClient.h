@@ -21,6 +21,9 @@ public:
     // A rewarded video watched to its end, and a rewarded video closed; both name the location.
     Event<const std::string&> OnRewardedVideoCompleted;
     Event<const std::string&> OnRewardedVideoClosed;
+    // A cache request answered: the location, and whether an ad is cached there now.
+    Event<const std::string&, bool> OnInterstitialCacheAnswered;
+    Event<const std::string&, bool> OnRewardedVideoCacheAnswered;
 
     virtual void Start(const std::string& appId, const std::string& appSignature) = 0;
 

@@ -37,7 +37,8 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
     requests_.push_back({zoneId, options != nullptr ? std::optional(*options) : std::nullopt});
     Wait(kind, zoneId, [this, kind, zoneId](const Result<void>& load) {
         if (!load) {
-            return;  // the network reports nothing the game listens to for a failed request
+            OnRequestInterstitialFailed.Invoke(zoneId);
+            return;
         }
         delivered_.push_back(std::make_unique<Ad>(zoneId, kind));
         OnRequestInterstitial.Invoke(Ref<AdColonyInterstitial>(delivered_.back().get()));

@@ -15,8 +15,13 @@ public:
         loaded_ = false;
         owner_->Wait(AdKind::interstitial, {},
                      [self = Ref<Interstitial>(this)](const Result<void>& load) {
-                         if (Interstitial* ad = self.Get()) {
-                             ad->loaded_ = load.ok() && !ad->destroyed_;
+                         if (Interstitial* ad = self.Get(); ad != nullptr && !ad->destroyed_) {
+                             ad->loaded_ = load.ok();
+                             if (load) {
+                                 ad->OnAdLoaded.Invoke(*ad);
+                             } else {
+                                 ad->OnAdFailedToLoad.Invoke(*ad, load.error());
+                             }
                          }
                      });
     }

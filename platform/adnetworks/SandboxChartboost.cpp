@@ -39,6 +39,8 @@ void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
         if (load) {
             CachedOf(kind).insert(location);
         }
+        (kind == AdKind::rewarded ? OnRewardedVideoCacheAnswered : OnInterstitialCacheAnswered)
+            .Invoke(location, load.ok());
     });
 }
 

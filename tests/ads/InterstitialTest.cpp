@@ -52,11 +52,18 @@ TEST_F(InterstitialTest, OfflineNoPlacementTouchesANetwork) {
     EXPECT_THAT(Traced("log"), IsEmpty());
 }
 
-TEST_F(InterstitialTest, FiveUnconfiguredSlotsAskAdmobFiveTimesAndShowNothing) {
+// One load out per network, kind and unit: however many slots and taps find AdMob without an
+// ad, it is asked once until it answers.
+TEST_F(InterstitialTest, FiveUnconfiguredSlotsTryAdmobFiveTimesAndAskItOnce) {
     manager->LevelOver = AdsDisplayProperties{};
     manager->ShowGameOverAd();
-    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}}).size(), 5u);
-    EXPECT_EQ(AdCalls().size(), 5u);
+    EXPECT_THAT(AdCalls(), IsEmpty()) << "the start's load is still out";
+    Report("AdMob", AdKind::interstitial, "failed");
+    ClearTrace();
+    manager->ShowGameOverAd();
+    manager->ShowGameOverAd();
+    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}}).size(), 1u);
+    EXPECT_EQ(AdCalls().size(), 1u);
     EXPECT_THAT(AdCalls({{"op", "show"}}), IsEmpty());
     EXPECT_THAT(Successes(), IsEmpty());
 }
@@ -85,7 +92,8 @@ TEST_F(InterstitialTest, AFacebookAdIsShownOnceAndASecondCallFindsNoneReady) {
     manager->ShowLevelPauseAd();
     manager->ShowLevelPauseAd();
     EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "show"}}).size(), 1u);
-    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 2u);
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
+        << "the fresh ad asked for after the show is still loading at the second call";
     EXPECT_FALSE(manager->IsFacebookInterstitialAdLoaded);
 }
 
@@ -111,10 +119,10 @@ TEST_F(InterstitialTest, AnAdColonyAdIsShownOnceAndItsSlotWaitsForTheNextDeliver
     std::vector<Json> shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
     ASSERT_EQ(shows.size(), 1u) << "the second call finds no ad";
     EXPECT_EQ(shows[0]["zone"], manager->AdColonyRewardedZone);
-    EXPECT_EQ(
-        AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}})
-            .size(),
-        2u);
+    EXPECT_THAT(
+        AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}}),
+        IsEmpty())
+        << "the start's request for the zone is still out";
     EXPECT_EQ(Successes().size(), 1u);
     EXPECT_THAT(AdCalls({{"network", "AdColony"}, {"op", "refused"}}), IsEmpty());
     Report("AdColony", AdKind::interstitial, "loaded");
@@ -123,6 +131,11 @@ TEST_F(InterstitialTest, AnAdColonyAdIsShownOnceAndItsSlotWaitsForTheNextDeliver
     ASSERT_EQ(shows.size(), 2u);
     EXPECT_EQ(shows[1]["zone"], manager->AdColonySimpleZone);
     EXPECT_EQ(Successes().size(), 2u);
+    EXPECT_EQ(
+        AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}})
+            .size(),
+        1u)
+        << "a fresh one after the show";
 }
 
 TEST_F(InterstitialTest, ANewerAdColonyDeliveryReplacesTheAdHeld) {
@@ -270,6 +283,7 @@ private:
 // A show that throws is a network without an ad: the walk goes on to the next slot, and the
 // throw is said once however often the screen asks again.
 TEST_F(InterstitialTest, AThrowingShowGoesOnToTheNextSlotAndIsSaidOnce) {
+    Report("Facebook", AdKind::interstitial, "failed");  // the start's ad: none is out
     networks().Replace(std::make_unique<FailingShows>(networks().sandboxFacebook()));
     manager->LoadFacebookInterstitial();
     Report("Facebook", AdKind::interstitial, "loaded");

@@ -91,10 +91,20 @@ TEST_F(RewardedTest, TheNotAvailableDialogsAnswersOnlyWriteTheirLines) {
     }
 }
 
-TEST_F(RewardedTest, EveryNetworkTriedButVideoAdsIsAskedForANewAd) {
+TEST_F(RewardedTest, EveryNetworkTriedButVideoAdsIsAskedForANewAdOnce) {
     manager->rewardedAds =
         List(Slot::VideoAds, Slot::AdColony, Slot::Chartboost, Slot::Facebook, Slot::Admob);
+    // The start's loads all fail: nothing is out.
+    for (const char* network : {"AdMob", "Facebook", "AdColony", "Chartboost"}) {
+        SandboxNetwork& sandbox = *networks().Sandbox(network);
+        while (sandbox.WaitingLoads(AdKind::rewarded) > 0) {
+            sandbox.Deliver({AdKind::rewarded, "failed", {}, Json::object()});
+        }
+    }
+    ClearTrace();
     manager->ShowRewardedAd();
+    ASSERT_TRUE(dialogs().Dismiss());
+    manager->ShowRewardedAd();  // a second tap while those loads are out asks nothing more
     EXPECT_THAT(AdCalls({{"network", "VideoAds"}}), IsEmpty());
     EXPECT_EQ(AdCalls({{"network", "AdColony"}, {"op", "load"}}).size(), 1u);
     EXPECT_EQ(AdCalls({{"network", "Chartboost"}, {"op", "cache"}}).size(), 2u);
@@ -196,7 +206,8 @@ TEST_F(RewardedTest, AFacebookVideoClosedEarlyPaysOnceAndOnlyTheClosedAdIsDispos
     EXPECT_EQ(AdCalls({{"op", "dispose"}}).size(), 1u);
     EXPECT_FALSE(shown) << "the closed ad is gone at the end of the frame";
     EXPECT_TRUE(manager->FacebookRewardedVideoAd) << "the newest one keeps loading";
-    EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 2u);
+    EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 1u)
+        << "one load out at a time";
 }
 
 TEST_F(RewardedTest, AFacebookCloseForAnAdNeverShownPaysNothingAndLeavesItLoaded) {
@@ -283,8 +294,9 @@ TEST_F(RewardedTest, ChartboostFallsBackToTheMainMenuLocation) {
     };
     const Case cases[] = {
         {"Default", true, {"show Default", "cache Default"}},
-        {"Main Menu", true, {"show Main Menu", "cache Main Menu", "cache Default"}},
-        {nullptr, false, {"cache Main Menu", "cache Default"}},
+        // Default is still being cached since the start: it is not asked again.
+        {"Main Menu", true, {"show Main Menu", "cache Main Menu"}},
+        {nullptr, false, {}},
     };
     for (const Case& c : cases) {
         AdsManager::ResetStatics();
