@@ -88,6 +88,9 @@ void AdsManager::ShowConsetDialoug() {
                                       // A refusal is logged by the store.
                                       static_cast<void>(store->store().SetInt(kConsentKey, 1));
                                   }
+                                  if (AdsManager* manager = self.Get()) {
+                                      manager->PassConsent();
+                                  }
                               }});
     dialog.buttons.push_back(
         {"Terms and Conditions", [self] {
@@ -144,7 +147,35 @@ void AdsManager::RemoveWhiteSpaces() {
     }
 }
 
+bool AdsManager::Personalised() const {
+    PrefsService* prefs = runtime().FindService<PrefsService>();
+    return prefs != nullptr && prefs->store().GetInt(kConsentKey, 0) == 1;
+}
+
+AdRequest AdsManager::FreshRequest() const {
+    AdRequest request;
+    request.nonPersonalised = !Personalised();
+    return request;
+}
+
+void AdsManager::PassConsent() {
+    const bool personalised = Personalised();
+    NetworkCall(ad_network::kVideoAds, "consent",
+                [&] { networks().videoAds().SetConsent(personalised); });
+    NetworkCall(ad_network::kFacebook, "consent",
+                [&] { networks().facebook().SetConsent(personalised); });
+    NetworkCall(ad_network::kChartboost, "consent",
+                [&] { networks().chartboost().SetConsent(personalised); });
+    // AdColony takes it with its app options; before its configuration they are built with it.
+    if (adColonyConfigured_) {
+        NetworkCall(ad_network::kAdColony, "consent",
+                    [&] { networks().adColony().SetAppOptions(AdColonyOptions()); });
+    }
+    // AdMob takes it with every request (FreshRequest).
+}
+
 void AdsManager::AdInit() {
+    PassConsent();
     RequestAdmobBanner();
     RequestAdmobInterstitialAd();
     RequestAdmobRewardedAd();

@@ -96,6 +96,12 @@ public:
     // ----- set-up and consent
     void ShowConsetDialoug();
     void SelectIDsPlatform();
+    // Whether the player agreed to personalised ads: only once "Ok" is stored.
+    bool Personalised() const;
+    // Tells every network that takes one the player's answer (non-personalised until then).
+    void PassConsent();
+    // A fresh AdMob request carrying the player's answer.
+    AdRequest FreshRequest() const;
     void AdsLog(const std::string& logName);
     void AdsLog(const std::string& logName, const std::string& logDiscription, std::int32_t number);
 
@@ -180,6 +186,7 @@ private:
     void PayReward(std::string_view network, std::string_view report, std::uint64_t show = 0);
     void HandleShowResultOf(std::uint64_t show, ShowResult result);
     void ListenToChartboost();
+    AdColonyAppOptions AdColonyOptions() const;
     // A handler that marks the load of `key` answered, while this manager lives.
     std::function<void()> Answers(std::string key);
     // Caches a Chartboost ad of `kind` at `location`, unless one is being cached there.
@@ -204,6 +211,7 @@ private:
     bool rewardHandlerAttached_ = false;
     RewardLedger rewardLedger_;
     OutstandingLoads loads_;
+    bool adColonyConfigured_ = false;
     Ref<AdMobBannerView> menuBanner_;  ///< the view shown for the menu on screen
     // The show number of the Facebook rewarded video held (0 until the manager shows it); each
     // ad's own handlers keep theirs.

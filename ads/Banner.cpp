@@ -17,7 +17,7 @@ void AdsManager::RequestAdmobBanner() {
             bannerView->OnAdLoaded.AddListener([answered](AdMobBannerView&) { answered(); });
             bannerView->OnAdFailedToLoad.AddListener(
                 [answered](AdMobBannerView&, const std::string&) { answered(); });
-            bannerView->LoadAd(AdRequest{});
+            bannerView->LoadAd(FreshRequest());
         });
     });
 }

@@ -29,7 +29,7 @@ void AdsManager::RequestAdmobInterstitialAd() {
             Interstitial->OnAdLoaded.AddListener([answered](AdMobInterstitial&) { answered(); });
             Interstitial->OnAdFailedToLoad.AddListener(
                 [answered](AdMobInterstitial&, const std::string&) { answered(); });
-            Interstitial->LoadAd(AdRequest{});
+            Interstitial->LoadAd(FreshRequest());
         });
     });
 }
@@ -58,16 +58,22 @@ void AdsManager::RequestAdmobRewardedAd() {
             rewardHandlerAttached_ = true;
         }
         loads_.Run(OutstandingLoads::Key(ad_network::kAdMob, AdKind::rewarded, AdmobRewardedId),
-                   [&] { RewardBasedVideo->LoadAd(AdRequest{}, AdmobRewardedId); });
+                   [&] { RewardBasedVideo->LoadAd(FreshRequest(), AdmobRewardedId); });
     });
 }
 
-void AdsManager::ConfigureAdColonyAd() {
+AdColonyAppOptions AdsManager::AdColonyOptions() const {
     AdColonyAppOptions options;
     options.userId = "foo";
     options.adOrientation = AdOrientation::Landscape;
     options.gdprRequired = true;
-    options.gdprConsentString = "1";
+    options.gdprConsentString = Personalised() ? "1" : "0";
+    return options;
+}
+
+void AdsManager::ConfigureAdColonyAd() {
+    const AdColonyAppOptions options = AdColonyOptions();
+    adColonyConfigured_ = true;
     NetworkCall(ad_network::kAdColony, "configure", [&] {
         networks().adColony().Configure(AdColonyAppId, options,
                                         {AdColonySimpleZone, AdColonyRewardedZone});

@@ -47,6 +47,8 @@ public:
     virtual void RequestInterstitialAd(const std::string& zoneId,
                                        const AdColonyAdOptions* options) = 0;
     virtual bool ShowAd(const AdColonyInterstitial& ad) = 0;
+    // New app options after the configuration (the player's consent changed).
+    virtual void SetAppOptions(const AdColonyAppOptions& /*options*/) {}
 };
 
 }  // namespace trainsim

@@ -26,6 +26,8 @@ public:
     Event<const std::string&, bool> OnRewardedVideoCacheAnswered;
 
     virtual void Start(const std::string& appId, const std::string& appSignature) = 0;
+    // Whether the player agreed to personalised ads; until told, the network assumes not.
+    virtual void SetConsent(bool /*personalised*/) {}
 
     virtual void CacheInterstitial(const std::string& location) = 0;
     virtual bool HasInterstitial(const std::string& location) const = 0;

@@ -27,6 +27,12 @@ void SandboxAdColony::Configure(const std::string& appId, const AdColonyAppOptio
     appId_ = appId;
     appOptions_ = options;
     zones_ = zoneIds;
+    RecordConsent(options.gdprConsentString == "1");
+}
+
+void SandboxAdColony::SetAppOptions(const AdColonyAppOptions& options) {
+    appOptions_ = options;
+    RecordConsent(options.gdprConsentString == "1");
 }
 
 void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,

@@ -9,7 +9,8 @@ class SandboxAdMob::Interstitial : public AdMobInterstitial {
 public:
     explicit Interstitial(SandboxAdMob& owner) : owner_(&owner) {}
     bool IsLoaded() const override { return loaded_; }
-    void LoadAd(const AdRequest&) override {
+    void LoadAd(const AdRequest& request) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::interstitial, "load");
         owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::load);
         loaded_ = false;
@@ -51,7 +52,8 @@ class SandboxAdMob::Rewarded : public AdMobRewardBasedVideo {
 public:
     explicit Rewarded(SandboxAdMob& owner) : owner_(&owner) {}
     bool IsLoaded() const override { return loaded_; }
-    void LoadAd(const AdRequest&, const std::string& unitId) override {
+    void LoadAd(const AdRequest& request, const std::string& unitId) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::rewarded, "load");
         owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::load);
         owner_->rewardedUnits_.push_back(unitId);
@@ -89,7 +91,8 @@ class SandboxAdMob::Banner : public AdMobBannerView {
 public:
     Banner(SandboxAdMob& owner, AdSize size, AdPosition position)
         : owner_(&owner), size_(size), position_(position) {}
-    void LoadAd(const AdRequest&) override {
+    void LoadAd(const AdRequest& request) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::banner, "load");
         owner_->ThrowIfBroken(AdKind::banner, SandboxCall::load);
         owner_->Wait(AdKind::banner, {}, [self = Ref<Banner>(this)](const Result<void>& load) {

@@ -123,7 +123,26 @@ void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, const Result<void>& l
 }
 
 void SandboxNetwork::TraceCall(AdKind kind, std::string_view op, std::string spot) {
+    if ((op == "load" || op == "cache") && personalised_) {
+        nlohmann::json fields = {{"network", name_},
+                                 {"kind", AdKindName(kind)},
+                                 {"op", op},
+                                 {"personalised", *personalised_}};
+        if (!SpotKey().empty()) {
+            fields[std::string(SpotKey())] = std::move(spot);
+        }
+        runtime_->trace().Emit("ad", std::move(fields));
+        return;
+    }
     TraceAdCall(runtime_->trace(), name_, kind, op, {SpotKey(), std::move(spot)});
+}
+
+void SandboxNetwork::RecordConsent(bool personalised, bool traced) {
+    personalised_ = personalised;
+    if (traced) {
+        runtime_->trace().Emit(
+            "ad", {{"network", name_}, {"op", "consent"}, {"personalised", personalised}});
+    }
 }
 
 void SandboxNetwork::TraceRefused(AdKind kind, std::string_view reason, std::string spot) {

@@ -18,12 +18,13 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
         std::function<void(AdNetworks&)> call;
         Json traced;
         const char* refused = nullptr;  ///< a show of nothing loaded is turned down, and says why
+        Json then = nullptr;            ///< a second line the call writes
     };
     const auto interstitial = [](AdNetworks& n) { return n.admob().CreateInterstitial("unit-1"); };
     const Case cases[] = {
         {"AdMob interstitial load",
          [&](AdNetworks& n) { interstitial(n)->LoadAd({}); },
-         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "load"}}},
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "load"}, {"personalised", false}}},
         {"AdMob interstitial show",
          [&](AdNetworks& n) { interstitial(n)->Show(); },
          {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "show"}},
@@ -32,8 +33,8 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
          [&](AdNetworks& n) { interstitial(n)->Destroy(); },
          {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "destroy"}}},
         {"AdMob rewarded load",
-         [](AdNetworks& n) { n.admob().RewardBasedVideo()->LoadAd({}, "unit-2"); },
-         {{"network", "AdMob"}, {"kind", "rewarded"}, {"op", "load"}}},
+         [](AdNetworks& n) { n.admob().RewardBasedVideo()->LoadAd({false}, "unit-2"); },
+         {{"network", "AdMob"}, {"kind", "rewarded"}, {"op", "load"}, {"personalised", true}}},
         {"AdMob banner hide",
          [](AdNetworks& n) {
              n.admob().CreateBanner("unit-3", AdSize::Banner(), AdPosition::Top)->Hide();
@@ -58,7 +59,9 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
          [](AdNetworks& n) {
              n.adColony().Configure("app", {}, {"z1", "z2"});
          },
-         {{"network", "AdColony"}, {"op", "configure"}}},
+         {{"network", "AdColony"}, {"op", "configure"}},
+         nullptr,
+         {{"network", "AdColony"}, {"op", "consent"}, {"personalised", false}}},
         {"AdColony request with pop-up options",
          [](AdNetworks& n) {
              const AdColonyAdOptions options{false, false};
@@ -87,6 +90,9 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
             refused["op"] = "refused";
             refused["reason"] = c.refused;
             expected.push_back(refused);
+        }
+        if (!c.then.is_null()) {
+            expected.push_back(c.then);
         }
         EXPECT_EQ(Ads(), expected) << c.name;
     }
