@@ -60,7 +60,38 @@ void AdsManager::Start() {
     SelectIDsPlatform();
 }
 
+void AdsManager::Update() {
+    realSeconds_ += runtime().time().unscaledDeltaTime();
+}
+
+// Settings given to the manager in a scene lose to ads.json: say so, or a designer tunes a
+// value that never takes effect.
+void AdsManager::WarnOfReplacedSettings(const AdsConfig& config) {
+    const AdsManager defaults;
+    const auto check = [&](const char* field, const Json& scene, const Json& initial,
+                           const Json& file) {
+        if (scene != initial && scene != file) {
+            runtime().log().Warning(std::string("AdsManager.") + field +
+                                    " set in the scene is replaced by " + kAdsConfigFile);
+        }
+    };
+    check("GeneralAdmobBannerAdPostion", Encode(GeneralAdmobBannerAdPostion),
+          Encode(defaults.GeneralAdmobBannerAdPostion), Encode(config.GeneralAdmobBannerAdPostion));
+    check("AndroidAdIds", Encode(AndroidAdIds), Encode(defaults.AndroidAdIds),
+          Encode(config.AndroidAdIds));
+    check("iOSAdIds", Encode(iOSAdIds), Encode(defaults.iOSAdIds), Encode(config.iOSAdIds));
+    check("LevelOver", Encode(LevelOver), Encode(defaults.LevelOver), Encode(config.LevelOver));
+    check("LevelPause", Encode(LevelPause), Encode(defaults.LevelPause), Encode(config.LevelPause));
+    check("BackToMenu", Encode(BackToMenu), Encode(defaults.BackToMenu), Encode(config.BackToMenu));
+    check("OtherAreas", Encode(OtherAreas), Encode(defaults.OtherAreas), Encode(config.OtherAreas));
+    check("rewardedAds", Encode(rewardedAds), Encode(defaults.rewardedAds),
+          Encode(config.rewardedAds));
+    check("EnableTestMode", Json(EnableTestMode), Json(defaults.EnableTestMode),
+          Json(config.EnableTestMode));
+}
+
 void AdsManager::ApplyConfig(const AdsConfig& config) {
+    WarnOfReplacedSettings(config);
     config_ = config;
     GeneralAdmobBannerAdPostion = config.GeneralAdmobBannerAdPostion;
     AndroidAdIds = config.AndroidAdIds;

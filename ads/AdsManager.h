@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -92,6 +93,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // ----- set-up and consent
     void ShowConsetDialoug();
@@ -168,6 +170,9 @@ public:
 
 private:
     void ApplyConfig(const AdsConfig& config);
+    void WarnOfReplacedSettings(const AdsConfig& config);
+    // Whether the frequency cap lets an interstitial show now.
+    bool InterstitialAllowed() const;
     void AdsEssentials();
     void RemoveWhiteSpaces();
     void AdInit();
@@ -212,7 +217,9 @@ private:
     RewardLedger rewardLedger_;
     OutstandingLoads loads_;
     bool adColonyConfigured_ = false;
-    Ref<AdMobBannerView> menuBanner_;  ///< the view shown for the menu on screen
+    double realSeconds_ = 0.0;                ///< unscaled seconds this manager has run
+    std::optional<double> lastInterstitial_;  ///< when the last interstitial was shown
+    Ref<AdMobBannerView> menuBanner_;         ///< the view shown for the menu on screen
     // The show number of the Facebook rewarded video held (0 until the manager shows it); each
     // ad's own handlers keep theirs.
     std::shared_ptr<std::uint64_t> facebookRewardedShow_ = std::make_shared<std::uint64_t>(0);

@@ -36,8 +36,17 @@ void AdsManager::ShowOtherAreasAd() {
     WalkPlacement(OtherAreas);
 }
 
+bool AdsManager::InterstitialAllowed() const {
+    const double cap = config_.InterstitialFrequencyCap;
+    return cap <= 0.0 || !lastInterstitial_ || realSeconds_ - *lastInterstitial_ >= cap;
+}
+
 bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
     if (!online()) {
+        return false;
+    }
+    // Too soon after the last one: the placement passes quietly, nothing asked or shown.
+    if (!InterstitialAllowed()) {
         return false;
     }
     using DisplayOn = bool (AdsManager::*)(const AdsDisplayProperties&);
@@ -58,6 +67,7 @@ bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
     };
     for (const auto& slot : kSlots) {
         if ((this->*slot.display)(list)) {
+            lastInterstitial_ = realSeconds_;
             runtime().log().Info(slot.line);
             return true;
         }

@@ -108,6 +108,34 @@ TEST_F(InterstitialTest, AnOlderFacebookAdLoadingLateDoesNotCountForTheOneHeld) 
     EXPECT_THAT(AdCalls({{"op", "show"}}), IsEmpty());
 }
 
+// With a frequency cap an interstitial shows only once the cap's seconds have passed since the
+// last one; without one (the default) every placement shows one.
+TEST_F(InterstitialTest, TheFrequencyCapSpacesInterstitials) {
+    struct Case {
+        double cap;
+        double wait;  ///< seconds between the two placements
+        bool second;  ///< the second placement shows an ad
+    };
+    const Case cases[] = {{0.0, 0.0, true}, {30.0, 10.0, false}, {30.0, 31.0, true}};
+    for (const Case& c : cases) {
+        AdsManager::ResetStatics();
+        adsConfig["InterstitialFrequencyCap"] = c.cap;
+        SetUp();
+        FillEverything();
+        manager->ShowGameOverAd();
+        ASSERT_EQ(Successes().size(), 1u) << c.cap;
+        for (double waited = 0.0; waited < c.wait; waited += 0.25) {
+            runtime().Step(0.25);
+        }
+        ClearTrace();
+        manager->ShowGameOverAd();
+        EXPECT_EQ(Successes().size(), c.second ? 1u : 0u) << c.cap << " after " << c.wait;
+        if (!c.second) {
+            EXPECT_THAT(AdCalls(), IsEmpty()) << "a capped placement asks nothing";
+        }
+    }
+}
+
 // A shown AdColony ad is spent: the slot is ready again only once the next ad is delivered.
 TEST_F(InterstitialTest, AnAdColonyAdIsShownOnceAndItsSlotWaitsForTheNextDelivery) {
     manager->BackToMenu = List(Slot::AdColony, Slot::Admob, Slot::Admob, Slot::Admob, Slot::Admob);

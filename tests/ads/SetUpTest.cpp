@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/prefs/PrefsService.h"
+#include "platform/runtime/Assets.h"
+#include "platform/runtime/TypeRegistry.h"
 #include "tests/ads/AdsTestKit.h"
 
 namespace trainsim::ads_test {
@@ -315,10 +317,16 @@ TEST_F(AdsTest, ABrokenConfigurationNamesTheFilePathAndReason) {
         {"AppDetailsPage", "https://store.example/details?id=x",
          "ads.json: at /AppDetailsPage: expected an http or https address without a query"},
         {"EnableTestmode", true, "ads.json: at /EnableTestmode: unknown key"},
+        {"InterstitialFrequencyCap", -1,
+         "ads.json: at /InterstitialFrequencyCap: expected seconds"},
+        {"AdmobTestIds",
+         {{"AdmobBannerId", "b"}, {"AdmobInterstitalId", "i"}},
+         "ads.json: at /AdmobTestIds/AdmobRewardedAdId: test mode is on"},
     };
     for (const Case& c : cases) {
         Json config = adsConfig;
         config[c.key] = c.value;
+        config["EnableTestMode"] = std::string(c.key) == "AdmobTestIds";
         try {
             ReadAdsConfig(config);
             ADD_FAILURE() << c.key << " was accepted";
@@ -327,6 +335,38 @@ TEST_F(AdsTest, ABrokenConfigurationNamesTheFilePathAndReason) {
         }
     }
     EXPECT_NO_THROW(ReadAdsConfig(adsConfig)) << "the shipped configuration";
+}
+
+TEST_F(AdsTest, WithoutAdsJsonTheStartStopsNamingTheFile) {
+    StartPlatform();
+    const std::filesystem::path bare = root / "bare";
+    std::filesystem::create_directories(bare);
+    Assets assets(runtime(), std::make_shared<TypeRegistry>());
+    EXPECT_THAT(assets.LoadDirectory(bare), IsEmpty());
+    try {
+        LoadAdsConfig(assets);
+        ADD_FAILURE() << "a missing ads.json was accepted";
+    } catch (const DataError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("ads.json: at /: missing"));
+    }
+}
+
+// A value given to the manager in a scene is overwritten by ads.json at its start: a warning
+// names the field, and values left as they were, or equal to the file's, say nothing.
+TEST_F(AdsTest, SceneValuesReplacedByAdsJsonAreWarnedOf) {
+    StartPlatform();
+    GameObject& object = runtime().CreateObject("AdsManager");
+    object.SetActive(false);  // its start waits for the scene's values
+    AdsManager& created = object.AddComponent<AdsManager>();
+    manager = created;
+    created.EnableTestMode = true;
+    created.LevelOver.FirstPriority = AdsDisplayProperties::AdPriority::Admob;  // as the file says
+    created.LevelPause.FirstPriority = AdsDisplayProperties::AdPriority::Chartboost;
+    object.SetActive(true);
+    EXPECT_THAT(Logged(LogLevel::Warning),
+                ::testing::UnorderedElementsAre(
+                    "AdsManager.LevelPause set in the scene is replaced by ads.json",
+                    "AdsManager.EnableTestMode set in the scene is replaced by ads.json"));
 }
 
 }  // namespace
