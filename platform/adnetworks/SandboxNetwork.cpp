@@ -35,7 +35,9 @@ void SandboxNetwork::Deliver(const SandboxReport& given) {
     if (!report.spot.empty() && !SpotKey().empty()) {
         fields[std::string(SpotKey())] = report.spot;
     }
-    if (report.event == "closed" || report.event == "finished" || report.event == "skipped") {
+    // A failed VideoAds show ends it too.
+    if (report.event == "closed" || report.event == "finished" || report.event == "skipped" ||
+        (report.event == "failed" && name_ == ad_network::kVideoAds)) {
         if (showing_ == report.kind) {
             showing_.reset();
         }

@@ -438,3 +438,46 @@ TEST_F(AdNetworksTest, SimulatedLoadsAnswerAfterTheirLatencyAsTheFillRateSays) {
 
 }  // namespace
 }  // namespace trainsim::adnetworks_test
+
+namespace trainsim::adnetworks_test {
+namespace {
+
+// As on a phone, a full-screen ad suspends the game: frames run, but no game time passes until
+// the ad closes; a banner holds nothing.
+TEST_F(AdNetworksTest, AFullScreenAdHoldsTheGameUntilItCloses) {
+    Ref<AdMobInterstitial> ad = networks->admob().CreateInterstitial("u");
+    ad->LoadAd({});
+    Report("AdMob", AdKind::interstitial, "loaded");
+    ad->Show();
+    Frame();
+    ASSERT_TRUE(runtime->Held());
+    const double shownAt = runtime->time().time();
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(runtime->time().time(), shownAt) << "5 s with the ad up: no game time";
+    EXPECT_GT(runtime->time().unscaledDeltaTime(), 0.0f) << "real time still passes";
+    Report("AdMob", AdKind::interstitial, "closed");
+    EXPECT_FALSE(runtime->Held());
+    Frame();
+    EXPECT_GT(runtime->time().time(), shownAt) << "the game goes on after the close";
+}
+
+TEST_F(AdNetworksTest, AutocloseEndsAShowInItsOwnFrameWithoutAReward) {
+    networks->SetAutoclose("AdMob", AdKind::rewarded, true);
+    Frame();
+    int rewards = 0;
+    Ref<AdMobRewardBasedVideo> video = networks->admob().RewardBasedVideo();
+    video->OnAdRewarded.AddListener([&](AdMobRewardBasedVideo&, const AdMobReward&) { ++rewards; });
+    video->LoadAd({}, "u");
+    Report("AdMob", AdKind::rewarded, "loaded");
+    video->Show();
+    ASSERT_TRUE(networks->Showing());
+    Frame();
+    EXPECT_FALSE(networks->Showing());
+    EXPECT_FALSE(runtime->Held());
+    EXPECT_EQ(rewards, 0);
+}
+
+}  // namespace
+}  // namespace trainsim::adnetworks_test
