@@ -46,11 +46,13 @@ std::vector<std::uint64_t> SoakSeeds() {
 // gift, a level's reward, a failed level's quarter of it, a rewarded video, or a train's price.
 class CoinLedger {
 public:
-    explicit CoinLedger(const StoreManager& wallet) {
+    explicit CoinLedger(const StoreManager& wallet) : videoReward_(wallet.VideoReward) {
         credits_ = {GameConstants::FirstTimeEntryCoins, wallet.VideoReward};
         for (const std::int32_t reward : wallet.RewardPerLevel) {
             credits_.insert(reward);
             credits_.insert(reward / 4);
+            levelCredits_.insert(reward);
+            levelCredits_.insert(reward / 4);
         }
         for (const std::int32_t price : wallet.CostOfProduct) {
             prices_.insert(price);
@@ -62,6 +64,14 @@ public:
         const std::int64_t change = written - balance_;
         balance_ = written;
         if (change >= 0 && credits_.contains(change)) {
+            // A video's reward only after a rewarded show that started, one per show.
+            if (change == videoReward_ && change != GameConstants::FirstTimeEntryCoins &&
+                !LevelCredit(change)) {
+                if (videosShown_ == 0) {
+                    return "a video reward of " + std::to_string(change) + " with no video shown";
+                }
+                --videosShown_;
+            }
             credited_ += change;
             return {};
         }
@@ -72,11 +82,19 @@ public:
         return "the balance moved by " + std::to_string(change) + " to " + std::to_string(written);
     }
 
+    // A rewarded video went on screen: one video reward may follow.
+    void SawRewardedShow() { ++videosShown_; }
+    void SawRefusedShow() { videosShown_ = videosShown_ > 0 ? videosShown_ - 1 : 0; }
     std::int64_t balance() const { return balance_; }
     std::int64_t credited() const { return credited_; }
     std::int64_t spent() const { return spent_; }
 
 private:
+    bool LevelCredit(std::int64_t change) const { return levelCredits_.contains(change); }
+
+    std::int64_t videoReward_;
+    std::int64_t videosShown_ = 0;
+    std::set<std::int64_t> levelCredits_;
     std::set<std::int64_t> credits_;
     std::set<std::int64_t> prices_;
     std::int64_t balance_ = 0;
@@ -185,6 +203,19 @@ protected:
     void CheckCoins() {
         if (!ledger && StoreManager::storeManager) {
             ledger.emplace(*StoreManager::storeManager);
+        }
+        if (ledger) {
+            // Rewarded shows the networks took: a refused one is followed by its refusal.
+            for (const Json& event : Traced("ad")) {
+                if (event.value("kind", "") != "rewarded") {
+                    continue;
+                }
+                if (event.value("op", "") == "show") {
+                    ledger->SawRewardedShow();
+                } else if (event.value("op", "") == "refused") {
+                    ledger->SawRefusedShow();
+                }
+            }
         }
         for (const Json& event : Traced("prefs")) {
             if (event.value("key", "") != "TotalCoinsEarned" &&
