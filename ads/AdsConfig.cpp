@@ -1,6 +1,7 @@
 // Reading ads.json: every key known, every value of its type, every link a web address.
 #include "ads/AdsConfig.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -44,6 +45,15 @@ void StorePage(const Json& j, std::string& out, DecodeContext& ctx) {
     out = std::move(page);
 }
 
+void Seconds(const Json& j, double& out, DecodeContext& ctx) {
+    double seconds = 0.0;
+    Decode(j, seconds, ctx);
+    if (!(seconds >= 0.0) || !std::isfinite(seconds)) {
+        throw FieldError("expected seconds, 0 or more, got " + j.dump());
+    }
+    out = seconds;
+}
+
 using Reader = std::function<void(const Json&, AdsConfig&, DecodeContext&)>;
 
 const std::map<std::string, Reader>& Readers() {
@@ -64,6 +74,10 @@ const std::map<std::string, Reader>& Readers() {
                             DecodeContext& ctx) { BrandLinks(j, c.PrivacyLinks, ctx); }},
         {"AppDetailsPage", [](const Json& j, AdsConfig& c,
                               DecodeContext& ctx) { StorePage(j, c.AppDetailsPage, ctx); }},
+        {"InterstitialFrequencyCap",
+         [](const Json& j, AdsConfig& c, DecodeContext& ctx) {
+             Seconds(j, c.InterstitialFrequencyCap, ctx);
+         }},
     };
     return readers;
 }
@@ -96,12 +110,32 @@ AdsConfig ReadAdsConfig(const Json& json, const std::string& file) {
             throw DataError(file, Where(ctx.where), e.what());
         }
     }
+    // Test mode swaps the AdMob units for the test ones: without them every request would go
+    // out with an empty unit.
+    if (config.EnableTestMode) {
+        const AdmobTestUnits& units = config.AdmobTestIds;
+        const std::pair<const char*, const std::string*> needed[] = {
+            {"AdmobBannerId", &units.AdmobBannerId},
+            {"AdmobInterstitalId", &units.AdmobInterstitalId},
+            {"AdmobRewardedAdId", &units.AdmobRewardedAdId}};
+        for (const auto& [key, unit] : needed) {
+            if (unit->empty()) {
+                throw DataError(file, std::string("/AdmobTestIds/") + key,
+                                "test mode is on (EnableTestMode) but this AdMob test unit is "
+                                "missing");
+            }
+        }
+    }
     return config;
 }
 
 AdsConfig LoadAdsConfig(const Assets& assets) {
     const Json* json = assets.Config("ads");
-    return json == nullptr ? AdsConfig{} : ReadAdsConfig(*json);
+    if (json == nullptr) {
+        throw DataError(kAdsConfigFile, "",
+                        "missing: the ads manager needs its identifiers and priority lists");
+    }
+    return ReadAdsConfig(*json);
 }
 
 }  // namespace trainsim

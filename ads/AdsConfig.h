@@ -29,13 +29,15 @@ struct AdsConfig {
     std::vector<std::string> PrivacyLinks = {"", ""};
     // The store's app-details page; the rate link adds the application identifier as `id`.
     std::string AppDetailsPage;
+    // The least seconds of play between two interstitials; 0 shows one at every placement.
+    double InterstitialFrequencyCap = 0.0;
 };
 
 inline constexpr const char* kAdsConfigFile = "ads.json";
 
 // Reads the configuration; throws DataError naming the file, the JSON path and the reason.
 AdsConfig ReadAdsConfig(const Json& json, const std::string& file = kAdsConfigFile);
-// The configuration the assets hold (assets/ads.json); defaults when there is none.
+// The configuration the assets hold (assets/ads.json); throws DataError when there is none.
 AdsConfig LoadAdsConfig(const Assets& assets);
 
 }  // namespace trainsim

@@ -60,7 +60,38 @@ void AdsManager::Start() {
     SelectIDsPlatform();
 }
 
+void AdsManager::Update() {
+    realSeconds_ += runtime().time().unscaledDeltaTime();
+}
+
+// Settings given to the manager in a scene lose to ads.json: say so, or a designer tunes a
+// value that never takes effect.
+void AdsManager::WarnOfReplacedSettings(const AdsConfig& config) {
+    const AdsManager defaults;
+    const auto check = [&](const char* field, const Json& scene, const Json& initial,
+                           const Json& file) {
+        if (scene != initial && scene != file) {
+            runtime().log().Warning(std::string("AdsManager.") + field +
+                                    " set in the scene is replaced by " + kAdsConfigFile);
+        }
+    };
+    check("GeneralAdmobBannerAdPostion", Encode(GeneralAdmobBannerAdPostion),
+          Encode(defaults.GeneralAdmobBannerAdPostion), Encode(config.GeneralAdmobBannerAdPostion));
+    check("AndroidAdIds", Encode(AndroidAdIds), Encode(defaults.AndroidAdIds),
+          Encode(config.AndroidAdIds));
+    check("iOSAdIds", Encode(iOSAdIds), Encode(defaults.iOSAdIds), Encode(config.iOSAdIds));
+    check("LevelOver", Encode(LevelOver), Encode(defaults.LevelOver), Encode(config.LevelOver));
+    check("LevelPause", Encode(LevelPause), Encode(defaults.LevelPause), Encode(config.LevelPause));
+    check("BackToMenu", Encode(BackToMenu), Encode(defaults.BackToMenu), Encode(config.BackToMenu));
+    check("OtherAreas", Encode(OtherAreas), Encode(defaults.OtherAreas), Encode(config.OtherAreas));
+    check("rewardedAds", Encode(rewardedAds), Encode(defaults.rewardedAds),
+          Encode(config.rewardedAds));
+    check("EnableTestMode", Json(EnableTestMode), Json(defaults.EnableTestMode),
+          Json(config.EnableTestMode));
+}
+
 void AdsManager::ApplyConfig(const AdsConfig& config) {
+    WarnOfReplacedSettings(config);
     config_ = config;
     GeneralAdmobBannerAdPostion = config.GeneralAdmobBannerAdPostion;
     AndroidAdIds = config.AndroidAdIds;
@@ -87,6 +118,9 @@ void AdsManager::ShowConsetDialoug() {
                                           self->runtime().FindService<PrefsService>()) {
                                       // A refusal is logged by the store.
                                       static_cast<void>(store->store().SetInt(kConsentKey, 1));
+                                  }
+                                  if (AdsManager* manager = self.Get()) {
+                                      manager->PassConsent();
                                   }
                               }});
     dialog.buttons.push_back(
@@ -144,7 +178,35 @@ void AdsManager::RemoveWhiteSpaces() {
     }
 }
 
+bool AdsManager::Personalised() const {
+    PrefsService* prefs = runtime().FindService<PrefsService>();
+    return prefs != nullptr && prefs->store().GetInt(kConsentKey, 0) == 1;
+}
+
+AdRequest AdsManager::FreshRequest() const {
+    AdRequest request;
+    request.nonPersonalised = !Personalised();
+    return request;
+}
+
+void AdsManager::PassConsent() {
+    const bool personalised = Personalised();
+    NetworkCall(ad_network::kVideoAds, "consent",
+                [&] { networks().videoAds().SetConsent(personalised); });
+    NetworkCall(ad_network::kFacebook, "consent",
+                [&] { networks().facebook().SetConsent(personalised); });
+    NetworkCall(ad_network::kChartboost, "consent",
+                [&] { networks().chartboost().SetConsent(personalised); });
+    // AdColony takes it with its app options; before its configuration they are built with it.
+    if (adColonyConfigured_) {
+        NetworkCall(ad_network::kAdColony, "consent",
+                    [&] { networks().adColony().SetAppOptions(AdColonyOptions()); });
+    }
+    // AdMob takes it with every request (FreshRequest).
+}
+
 void AdsManager::AdInit() {
+    PassConsent();
     RequestAdmobBanner();
     RequestAdmobInterstitialAd();
     RequestAdmobRewardedAd();

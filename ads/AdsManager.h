@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@
 #include "ads/AdIds.h"
 #include "ads/AdPriorities.h"
 #include "ads/AdsConfig.h"
+#include "ads/OutstandingLoads.h"
+#include "ads/RewardLedger.h"
 #include "platform/adnetworks/AdColonyClient.h"
 #include "platform/adnetworks/AdMobClient.h"
 #include "platform/adnetworks/FacebookAdsClient.h"
@@ -89,10 +93,17 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // ----- set-up and consent
     void ShowConsetDialoug();
     void SelectIDsPlatform();
+    // Whether the player agreed to personalised ads: only once "Ok" is stored.
+    bool Personalised() const;
+    // Tells every network that takes one the player's answer (non-personalised until then).
+    void PassConsent();
+    // A fresh AdMob request carrying the player's answer.
+    AdRequest FreshRequest() const;
     void AdsLog(const std::string& logName);
     void AdsLog(const std::string& logName, const std::string& logDiscription, std::int32_t number);
 
@@ -140,6 +151,10 @@ public:
     // ----- banner
     void ShowAdmobBannerAd();
     void DestoryAdmobBannerAd();
+    // The menu that asked for the banner has gone: the view shown for it is hidden and
+    // destroyed; the one loading for the next menu stays.
+    void ReleaseMenuBanner();
+    const Ref<AdMobBannerView>& menuBanner() const { return menuBanner_; }
     void HandleOnAdLoaded(AdMobBannerView& sender);
     void HandleOnAdFailedToLoad(AdMobBannerView& sender, const std::string& e);
 
@@ -155,6 +170,9 @@ public:
 
 private:
     void ApplyConfig(const AdsConfig& config);
+    void WarnOfReplacedSettings(const AdsConfig& config);
+    // Whether the frequency cap lets an interstitial show now.
+    bool InterstitialAllowed() const;
     void AdsEssentials();
     void RemoveWhiteSpaces();
     void AdInit();
@@ -167,6 +185,20 @@ private:
     bool ShowInterstitialOf(AdsDisplayProperties::AdPriority slot);
     bool ShowRewardedOf(RewardedAds::AdPriority slot);
     static void RaiseRewardedAdShown();
+    // A reward report from `network` (`report` as the network names it), about the show
+    // numbered `show` when the report tells: raises the reward event when the ledger says it
+    // pays, and traces it as ignored otherwise.
+    void PayReward(std::string_view network, std::string_view report, std::uint64_t show = 0);
+    void HandleShowResultOf(std::uint64_t show, ShowResult result);
+    void ListenToChartboost();
+    AdColonyAppOptions AdColonyOptions() const;
+    // A handler that marks the load of `key` answered, while this manager lives.
+    std::function<void()> Answers(std::string key);
+    // Caches a Chartboost ad of `kind` at `location`, unless one is being cached there.
+    void CacheChartboost(AdKind kind, const std::string& location);
+    void RequestAdColony(const std::string& zone, const AdColonyAdOptions* options);
+    AdKind AdColonyKindOf(const std::string& zone) const;
+    void AnsweredAdColony(const std::string& zone);
     // Runs one call into `network`'s library ("AdMob", "interstitial show"). True when it
     // returned; false when it threw. The first throw of each network and kind of call (load,
     // show, ...) is logged through the runtime's error report, naming the call.
@@ -182,6 +214,15 @@ private:
 
     AdsConfig config_;
     bool rewardHandlerAttached_ = false;
+    RewardLedger rewardLedger_;
+    OutstandingLoads loads_;
+    bool adColonyConfigured_ = false;
+    double realSeconds_ = 0.0;                ///< unscaled seconds this manager has run
+    std::optional<double> lastInterstitial_;  ///< when the last interstitial was shown
+    Ref<AdMobBannerView> menuBanner_;         ///< the view shown for the menu on screen
+    // The show number of the Facebook rewarded video held (0 until the manager shows it); each
+    // ad's own handlers keep theirs.
+    std::shared_ptr<std::uint64_t> facebookRewardedShow_ = std::make_shared<std::uint64_t>(0);
     std::set<std::string, std::less<>> throwingCalls_;  ///< "AdMob load", "Facebook show", ...
 };
 

@@ -36,8 +36,17 @@ void AdsManager::ShowOtherAreasAd() {
     WalkPlacement(OtherAreas);
 }
 
+bool AdsManager::InterstitialAllowed() const {
+    const double cap = config_.InterstitialFrequencyCap;
+    return cap <= 0.0 || !lastInterstitial_ || realSeconds_ - *lastInterstitial_ >= cap;
+}
+
 bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
     if (!online()) {
+        return false;
+    }
+    // Too soon after the last one: the placement passes quietly, nothing asked or shown.
+    if (!InterstitialAllowed()) {
         return false;
     }
     using DisplayOn = bool (AdsManager::*)(const AdsDisplayProperties&);
@@ -58,6 +67,7 @@ bool AdsManager::WalkPlacement(const AdsDisplayProperties& list) {
     };
     for (const auto& slot : kSlots) {
         if ((this->*slot.display)(list)) {
+            lastInterstitial_ = realSeconds_;
             runtime().log().Info(slot.line);
             return true;
         }
@@ -144,10 +154,11 @@ bool AdsManager::ShowFacebookInterstitial() {
 bool AdsManager::ShowSimpleAdColonyAd() {
     bool shown = false;
     if (_ad) {
-        NetworkCall(ad_network::kAdColony, "interstitial show", [&] {
-            networks().adColony().ShowAd(*_ad);
-            shown = true;
-        });
+        const Ref<AdColonyInterstitial> ad = _ad;
+        // A shown ad is spent: the slot waits for the next delivery.
+        _ad = {};
+        NetworkCall(ad_network::kAdColony, "interstitial show",
+                    [&] { shown = networks().adColony().ShowAd(*ad); });
     }
     RequestSimpleAdColonyInterstitial();
     return shown;
@@ -163,7 +174,7 @@ bool AdsManager::DisplayChartboostAd() {
         }
     });
     NetworkCall(ad_network::kChartboost, "interstitial cache",
-                [&] { networks().chartboost().CacheInterstitial(chartboost_location::kDefault); });
+                [&] { CacheChartboost(AdKind::interstitial, chartboost_location::kDefault); });
     return shown;
 }
 

@@ -60,22 +60,22 @@ void AdsManager::ShowCrosspromotion() {
         ChartboostClient& chartboost = networks().chartboost();
         if (chartboost.HasInterstitial(location)) {
             chartboost.ShowInterstitial(location);
-            chartboost.CacheInterstitial(location);
+            CacheChartboost(AdKind::interstitial, location);
         } else if (chartboost.HasRewardedVideo(location)) {
             chartboost.ShowRewardedVideo(location);
-            chartboost.CacheInterstitial(location);
-            chartboost.CacheRewardedVideo(location);
+            CacheChartboost(AdKind::interstitial, location);
+            CacheChartboost(AdKind::rewarded, location);
         }
     };
     auto rewardedFirst = [&] {
         ChartboostClient& chartboost = networks().chartboost();
         if (chartboost.HasRewardedVideo(location)) {
             chartboost.ShowRewardedVideo(location);
-            chartboost.CacheRewardedVideo(location);
+            CacheChartboost(AdKind::rewarded, location);
         } else if (chartboost.HasInterstitial(location)) {
             chartboost.ShowInterstitial(location);
-            chartboost.CacheInterstitial(location);
-            chartboost.CacheRewardedVideo(location);
+            CacheChartboost(AdKind::interstitial, location);
+            CacheChartboost(AdKind::rewarded, location);
         }
     };
     // A throwing Chartboost leaves the toggle turned: the next try starts with the other kind.

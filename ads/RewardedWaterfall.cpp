@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/adnetworks/AdTrace.h"
 #include "platform/adnetworks/ChartboostClient.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
@@ -101,25 +102,34 @@ bool AdsManager::ShowVideoAdsRewardedAd() {
         if (!content || !content->isAd) {
             return;
         }
-        videoAds.Show(*content,
-                      [live, handle = Bound(&AdsManager::HandleShowResult)](ShowResult result) {
-                          if (*live) {
-                              handle(result);
-                          }
-                      });
+        const std::uint64_t show = rewardLedger_.Started(ad_network::kVideoAds);
+        videoAds.Show(*content, [live, show, self = Ref<AdsManager>(this)](ShowResult result) {
+            AdsManager* manager = self.Get();
+            if (manager != nullptr && *live) {
+                manager->HandleShowResultOf(show, result);
+            }
+        });
         shown = true;
     });
     *live = shown;
+    if (!shown) {
+        rewardLedger_.Ended(ad_network::kVideoAds);
+    }
     return shown;
 }
 
 bool AdsManager::ShowAdColonyRewardedAd() {
     bool shown = false;
     if (_ad) {
-        NetworkCall(ad_network::kAdColony, "rewarded show", [&] {
-            networks().adColony().ShowAd(*_ad);
-            shown = true;
-        });
+        const Ref<AdColonyInterstitial> ad = _ad;
+        // A shown ad is spent: the slot waits for the next delivery.
+        _ad = {};
+        rewardLedger_.Started(ad_network::kAdColony);
+        NetworkCall(ad_network::kAdColony, "rewarded show",
+                    [&] { shown = networks().adColony().ShowAd(*ad); });
+        if (!shown) {
+            rewardLedger_.Ended(ad_network::kAdColony);
+        }
     }
     RequestRewardedAdColonyInterstitial();
     return shown;
@@ -132,15 +142,19 @@ bool AdsManager::DisplayChartboostRewardedAds() {
         for (const char* location :
              {chartboost_location::kDefault, chartboost_location::kMainMenu}) {
             if (chartboost.HasRewardedVideo(location)) {
+                rewardLedger_.Started(ad_network::kChartboost);
                 chartboost.ShowRewardedVideo(location);
                 shownAt = location;
                 return;
             }
         }
     });
+    if (shownAt.empty()) {
+        rewardLedger_.Ended(ad_network::kChartboost);  // a show that threw
+    }
     const auto cache = [this](const char* location) {
         NetworkCall(ad_network::kChartboost, "rewarded cache",
-                    [&] { networks().chartboost().CacheRewardedVideo(location); });
+                    [&] { CacheChartboost(AdKind::rewarded, location); });
     };
     // Default is always cached again; Main Menu unless Default had the video.
     if (shownAt != chartboost_location::kDefault) {
@@ -159,12 +173,11 @@ bool AdsManager::ShowFacebookRewardedVideoAd() {
     if (IsFacebookRewardedAdLoaded) {
         IsFacebookRewardedAdLoaded = false;
         const Ref<::trainsim::FacebookRewardedVideoAd> ad = FacebookRewardedVideoAd;
-        NetworkCall(ad_network::kFacebook, "rewarded show", [&] {
-            ad->Show();
-            shown = true;
-        });
+        *facebookRewardedShow_ = rewardLedger_.Started(ad_network::kFacebook);
+        NetworkCall(ad_network::kFacebook, "rewarded show", [&] { shown = ad->Show(); });
         // Its close would pay the reward: an ad whose show threw is let go unseen.
         if (!shown) {
+            rewardLedger_.Ended(ad_network::kFacebook);
             NetworkCall(ad_network::kFacebook, "rewarded dispose", [&] {
                 if (ad) {
                     ad->Dispose();
@@ -180,33 +193,52 @@ bool AdsManager::ShowAdmobRewardedAd() {
     bool shown = false;
     NetworkCall(ad_network::kAdMob, "rewarded show", [&] {
         if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) {
+            rewardLedger_.Started(ad_network::kAdMob);
             RewardBasedVideo->Show();
             shown = true;
         }
     });
+    if (!shown) {
+        rewardLedger_.Ended(ad_network::kAdMob);
+    }
     RequestAdmobRewardedAd();
     return shown;
 }
 
 void AdsManager::HandleShowResult(ShowResult result) {
+    HandleShowResultOf(0, result);
+}
+
+void AdsManager::HandleShowResultOf(std::uint64_t show, ShowResult result) {
     if (!online()) {
         return;
     }
     switch (result) {
         case ShowResult::Failed:
             runtime().log().Error("The ad failed to be shown.");
+            rewardLedger_.Ended(ad_network::kVideoAds, show);
             break;
         case ShowResult::Skipped:
             runtime().log().Info("The ad was skipped before reaching the end.");
+            rewardLedger_.Ended(ad_network::kVideoAds, show);
             break;
         case ShowResult::Finished:
             runtime().log().Info("The ad was successfully shown.");
-            RaiseRewardedAdShown();
+            PayReward(ad_network::kVideoAds, "finished", show);
             break;
     }
 }
 
 void AdsManager::HandleRewardBasedVideoRewarded(AdMobRewardBasedVideo&, const AdMobReward&) {
+    PayReward(ad_network::kAdMob, "reward");
+}
+
+void AdsManager::PayReward(std::string_view network, std::string_view report, std::uint64_t show) {
+    const std::string refused = rewardLedger_.Claim(network, show);
+    if (!refused.empty()) {
+        TraceAdIgnored(runtime().trace(), network, AdKind::rewarded, report, refused);
+        return;
+    }
     RaiseRewardedAdShown();
 }
 

@@ -48,6 +48,7 @@ void MainMenuUIHandler::Start() {
         opens(&MainMenuUIHandler::CharacterSelection, GameState::CharacterSelection));
     StartRoutine(ShowBackMenuAds());
     AdsManager::Instance->ShowAdmobBannerAd();
+    startedBanner_ = true;
 }
 
 void MainMenuUIHandler::Open(const Ref<GameObject>& screen, int state) {
@@ -60,6 +61,12 @@ void MainMenuUIHandler::Open(const Ref<GameObject>& screen, int state) {
 void MainMenuUIHandler::Update() {
     if (runtime().input().GetBackKeyDown()) {
         AdsManager::Instance->ShowExitMenu();
+    }
+}
+
+void MainMenuUIHandler::OnDestroy() {
+    if (AdsManager::Instance && startedBanner_) {
+        AdsManager::Instance->ReleaseMenuBanner();
     }
 }
 

@@ -24,6 +24,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The banner this menu showed goes with it.
+    void OnDestroy() override;
 
     Routine ShowBackMenuAds();
 
@@ -31,6 +33,8 @@ private:
     // Shows `screen` in place of the main menu, in `state`.
     void Open(const Ref<GameObject>& screen, int state);
     Ref<GameObject> Sibling(const char* name) const;
+
+    bool startedBanner_ = false;
 };
 
 }  // namespace trainsim

@@ -1,5 +1,7 @@
 // {"ad": {"network", "kind", "event"}} sends one report as the network would; {"ad": {"network",
-// "kind", "autofill": true}} answers every load of that kind with "loaded" from the next frame.
+// "kind", "autofill": true}} answers every load of that kind with "loaded" from the next frame;
+// "autoclose": true closes every full-screen ad of that kind the frame it shows (the game is
+// held while one is up).
 #include "apps/automation/AdSteps.h"
 
 #include <string>
@@ -79,13 +81,18 @@ void Validate(const Json& step, const std::string& where, Checker& check) {
     }
     const bool hasEvent = ad.contains("event");
     const bool hasAutofill = ad.contains("autofill");
-    if (hasEvent == hasAutofill) {
-        check.Fail(at, "an ad step has either \"event\" or \"autofill\"");
+    const bool hasAutoclose = ad.contains("autoclose");
+    if (hasEvent == (hasAutofill || hasAutoclose)) {
+        check.Fail(at, "an ad step has either \"event\" or \"autofill\" and \"autoclose\"");
         return;
+    }
+    if (hasAutoclose) {
+        check.Boolean(ad["autoclose"], ChildPath(at, "autoclose"), "autoclose");
     }
     if (hasAutofill) {
         check.Boolean(ad["autofill"], ChildPath(at, "autofill"), "autofill");
-    } else if (check.String(ad["event"], ChildPath(at, "event"), "event")) {
+    }
+    if (hasEvent && check.String(ad["event"], ChildPath(at, "event"), "event")) {
         const std::string event = ad["event"].get<std::string>();
         if (std::find(events->begin(), events->end(), event) == events->end()) {
             check.Fail(ChildPath(at, "event"), network + " " + kindName + " ads report no \"" +
@@ -94,7 +101,8 @@ void Validate(const Json& step, const std::string& where, Checker& check) {
         }
     }
     for (const auto& [key, value] : ad.items()) {
-        if (key == "network" || key == "kind" || key == "event" || key == "autofill") {
+        if (key == "network" || key == "kind" || key == "event" || key == "autofill" ||
+            key == "autoclose") {
             continue;
         }
         const std::string here = ChildPath(at, key);
@@ -124,8 +132,13 @@ Outcome Execute(const Json& step, Runner& runner) {
     const Json& ad = step.at("ad");
     const std::string network = ad.at("network").get<std::string>();
     const AdKind kind = KindOf(ad.at("kind"));
+    if (ad.contains("autoclose")) {
+        networks->SetAutoclose(network, kind, ad.at("autoclose").get<bool>());
+    }
     if (ad.contains("autofill")) {
         networks->SetAutofill(network, kind, ad.at("autofill").get<bool>());
+    }
+    if (!ad.contains("event")) {
         return Outcome::Pass();
     }
     SandboxReport report;

@@ -36,6 +36,7 @@ public:
     virtual ~AdColonyClient() = default;
 
     Event<Ref<AdColonyInterstitial>> OnRequestInterstitial;  ///< an ad was delivered
+    Event<const std::string&> OnRequestInterstitialFailed;   ///< no ad for the zone
     Event<Ref<AdColonyInterstitial>> OnExpiring;
     // Zone id, success flag, reward name, amount.
     Event<const std::string&, bool, const std::string&, std::int32_t> OnRewardGranted;
@@ -46,6 +47,8 @@ public:
     virtual void RequestInterstitialAd(const std::string& zoneId,
                                        const AdColonyAdOptions* options) = 0;
     virtual bool ShowAd(const AdColonyInterstitial& ad) = 0;
+    // New app options after the configuration (the player's consent changed).
+    virtual void SetAppOptions(const AdColonyAppOptions& /*options*/) {}
 };
 
 }  // namespace trainsim

@@ -9,8 +9,11 @@
 
 namespace trainsim {
 
-// A fresh ad request; the game adds no targeting, keywords or extras.
-struct AdRequest {};
+// A fresh ad request; the game adds no targeting or keywords, only the player's consent:
+// non-personalised ads unless the player agreed to personalised ones.
+struct AdRequest {
+    bool nonPersonalised = true;
+};
 
 TRAINSIM_ENUM(AdPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center)
 
@@ -28,6 +31,9 @@ struct AdMobReward {
 
 class AdMobInterstitial : public Object {
 public:
+    Event<AdMobInterstitial&> OnAdLoaded;
+    Event<AdMobInterstitial&, const std::string&> OnAdFailedToLoad;
+
     virtual bool IsLoaded() const = 0;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;

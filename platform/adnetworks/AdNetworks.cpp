@@ -1,6 +1,8 @@
 // The ad-network service: clients, sandboxes, and reports posted to the main thread.
 #include "platform/adnetworks/AdNetworks.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim {
@@ -48,6 +50,17 @@ void AdNetworks::SetAutofill(std::string network, AdKind kind, bool on) {
     });
 }
 
+void AdNetworks::SetAutoclose(std::string network, AdKind kind, bool on) {
+    runtime_->Post([this, network = std::move(network), kind, on] {
+        std::erase_if(autoclose_, [&](const auto& entry) {
+            return entry.first == network && entry.second == kind;
+        });
+        if (on) {
+            autoclose_.emplace_back(network, kind);
+        }
+    });
+}
+
 std::optional<ShownAd> AdNetworks::Showing() {
     for (SandboxNetwork* sandbox : All()) {
         if (auto kind = sandbox->Showing()) {
@@ -66,8 +79,21 @@ void AdNetworks::OnInput() {
 
 void AdNetworks::OnEndFrame() {
     for (SandboxNetwork* sandbox : All()) {
+        const std::optional<AdKind> kind = sandbox->Showing();
+        const bool closes =
+            kind && std::any_of(autoclose_.begin(), autoclose_.end(), [&](const auto& entry) {
+                return entry.first == sandbox->Name() && entry.second == *kind;
+            });
+        if (closes) {
+            // VideoAds tells its show's end through the result; the others send their close.
+            SandboxReport close;
+            close.kind = *kind;
+            close.event = sandbox->Name() == ad_network::kVideoAds ? "skipped" : "closed";
+            sandbox->Deliver(close);
+        }
         sandbox->Collect();
     }
+    runtime_->Hold(kHolder, Showing().has_value());
 }
 
 AdNetworks& AddAdNetworks(Runtime& runtime, const nlohmann::json* sandboxConfig,

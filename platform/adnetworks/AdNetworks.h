@@ -74,13 +74,21 @@ public:
     void Report(std::string network, SandboxReport report);
     // Thread-safe, like Report.
     void SetAutofill(std::string network, AdKind kind, bool on);
+    // Thread-safe, like Report. While on, a full-screen ad of `kind` the network shows is closed
+    // at the end of its frame, as a player who closes it at once (no reward).
+    void SetAutoclose(std::string network, AdKind kind, bool on);
 
     // The ad a sandbox network shows now, if any.
     std::optional<ShownAd> Showing();
     const SandboxSettings& settings() const { return *settings_; }
 
     void OnInput() override;
+    // Closes what autoclose closes, then holds the game while a full-screen ad is up, as a
+    // phone does: the game resumes on the ad's close.
     void OnEndFrame() override;
+
+    // The holder's name the game is held under while an ad shows.
+    static constexpr std::string_view kHolder = "full-screen ad";
 
 private:
     template <class Client, class Sand>
@@ -101,6 +109,7 @@ private:
     Slot<FacebookAdsClient, SandboxFacebook> facebook_;
     Slot<AdColonyClient, SandboxAdColony> adColony_;
     Slot<ChartboostClient, SandboxChartboost> chartboost_;
+    std::vector<std::pair<std::string, AdKind>> autoclose_;
 };
 
 // Adds the service, its sandbox settings read from `sandboxConfig` (ads-sandbox.json; problems

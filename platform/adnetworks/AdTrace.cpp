@@ -18,6 +18,15 @@ void TraceAdCall(Trace& trace, std::string_view network, AdKind kind, std::strin
     trace.Emit("ad", std::move(fields));
 }
 
+void TraceAdIgnored(Trace& trace, std::string_view network, AdKind kind, std::string_view report,
+                    std::string_view reason) {
+    trace.Emit("ad", {{"network", network},
+                      {"kind", AdKindName(kind)},
+                      {"op", "ignored"},
+                      {"report", report},
+                      {"reason", reason}});
+}
+
 void TraceAdSetup(Trace& trace, std::string_view network, std::string_view op) {
     trace.Emit("ad", {{"network", network}, {"op", op}});
 }

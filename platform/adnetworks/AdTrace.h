@@ -33,6 +33,9 @@ struct AdSpot {
 // {"type": "ad", "network", "kind", "op", and the spot when there is one}.
 void TraceAdCall(Trace& trace, std::string_view network, AdKind kind, std::string_view op,
                  const AdSpot& spot = {});
+// A report the game heard and paid nothing for: {"op": "ignored", "report", "reason"}.
+void TraceAdIgnored(Trace& trace, std::string_view network, AdKind kind, std::string_view report,
+                    std::string_view reason);
 // A set-up call that concerns no kind of ad (initialize, configure).
 void TraceAdSetup(Trace& trace, std::string_view network, std::string_view op);
 

@@ -46,6 +46,8 @@ public:
 class FacebookAdsClient {
 public:
     virtual ~FacebookAdsClient() = default;
+    // Whether the player agreed to personalised ads; until told, the network assumes not.
+    virtual void SetConsent(bool /*personalised*/) {}
     virtual Ref<FacebookInterstitialAd> CreateInterstitial(const std::string& placementId) = 0;
     virtual Ref<FacebookRewardedVideoAd> CreateRewardedVideo(const std::string& placementId) = 0;
 };

@@ -8,6 +8,7 @@ public:
     Ad(std::string zone, AdKind kind) : zone_(std::move(zone)), kind_(kind) {}
     const std::string& ZoneId() const override { return zone_; }
     AdKind kind() const { return kind_; }
+    bool spent = false;  ///< shown once: AdColony refuses to show it again
 
 private:
     std::string zone_;
@@ -26,6 +27,12 @@ void SandboxAdColony::Configure(const std::string& appId, const AdColonyAppOptio
     appId_ = appId;
     appOptions_ = options;
     zones_ = zoneIds;
+    RecordConsent(options.gdprConsentString == "1");
+}
+
+void SandboxAdColony::SetAppOptions(const AdColonyAppOptions& options) {
+    appOptions_ = options;
+    RecordConsent(options.gdprConsentString == "1");
 }
 
 void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
@@ -36,7 +43,8 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
     requests_.push_back({zoneId, options != nullptr ? std::optional(*options) : std::nullopt});
     Wait(kind, zoneId, [this, kind, zoneId](const Result<void>& load) {
         if (!load) {
-            return;  // the network reports nothing the game listens to for a failed request
+            OnRequestInterstitialFailed.Invoke(zoneId);
+            return;
         }
         delivered_.push_back(std::make_unique<Ad>(zoneId, kind));
         OnRequestInterstitial.Invoke(Ref<AdColonyInterstitial>(delivered_.back().get()));
@@ -44,10 +52,20 @@ void SandboxAdColony::RequestInterstitialAd(const std::string& zoneId,
 }
 
 bool SandboxAdColony::ShowAd(const AdColonyInterstitial& ad) {
-    const auto* ours = dynamic_cast<const Ad*>(&ad);
+    Ad* ours = nullptr;
+    for (const auto& held : delivered_) {
+        if (held.get() == &ad) {
+            ours = held.get();
+        }
+    }
     const AdKind kind = ours != nullptr ? ours->kind() : AdKind::interstitial;
     TraceCall(kind, "show", ad.ZoneId());
     ThrowIfBroken(kind, SandboxCall::show);
+    if (ours == nullptr || ours->spent) {
+        TraceRefused(kind, ours == nullptr ? "not delivered" : "spent", ad.ZoneId());
+        return false;
+    }
+    ours->spent = true;
     MarkShowing(kind);
     return true;
 }

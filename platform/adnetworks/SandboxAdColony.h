@@ -21,6 +21,7 @@ public:
     void RequestInterstitialAd(const std::string& zoneId,
                                const AdColonyAdOptions* options) override;
     bool ShowAd(const AdColonyInterstitial& ad) override;
+    void SetAppOptions(const AdColonyAppOptions& options) override;
     std::string_view SpotKey() const override { return "zone"; }
 
     // What the game configured, for tests.

@@ -9,24 +9,32 @@ class SandboxAdMob::Interstitial : public AdMobInterstitial {
 public:
     explicit Interstitial(SandboxAdMob& owner) : owner_(&owner) {}
     bool IsLoaded() const override { return loaded_; }
-    void LoadAd(const AdRequest&) override {
+    void LoadAd(const AdRequest& request) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::interstitial, "load");
         owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::load);
         loaded_ = false;
         owner_->Wait(AdKind::interstitial, {},
                      [self = Ref<Interstitial>(this)](const Result<void>& load) {
-                         if (Interstitial* ad = self.Get()) {
-                             ad->loaded_ = load.ok() && !ad->destroyed_;
+                         if (Interstitial* ad = self.Get(); ad != nullptr && !ad->destroyed_) {
+                             ad->loaded_ = load.ok();
+                             if (load) {
+                                 ad->OnAdLoaded.Invoke(*ad);
+                             } else {
+                                 ad->OnAdFailedToLoad.Invoke(*ad, load.error());
+                             }
                          }
                      });
     }
     void Show() override {
         owner_->TraceCall(AdKind::interstitial, "show");
         owner_->ThrowIfBroken(AdKind::interstitial, SandboxCall::show);
-        if (loaded_) {
-            loaded_ = false;  // an interstitial is shown once
-            owner_->MarkShowing(AdKind::interstitial);
+        if (!loaded_) {
+            owner_->TraceRefused(AdKind::interstitial, "not loaded");
+            return;
         }
+        loaded_ = false;  // an interstitial is shown once
+        owner_->MarkShowing(AdKind::interstitial);
     }
     void Destroy() override {
         owner_->TraceCall(AdKind::interstitial, "destroy");
@@ -44,7 +52,8 @@ class SandboxAdMob::Rewarded : public AdMobRewardBasedVideo {
 public:
     explicit Rewarded(SandboxAdMob& owner) : owner_(&owner) {}
     bool IsLoaded() const override { return loaded_; }
-    void LoadAd(const AdRequest&, const std::string& unitId) override {
+    void LoadAd(const AdRequest& request, const std::string& unitId) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::rewarded, "load");
         owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::load);
         owner_->rewardedUnits_.push_back(unitId);
@@ -57,10 +66,12 @@ public:
     void Show() override {
         owner_->TraceCall(AdKind::rewarded, "show");
         owner_->ThrowIfBroken(AdKind::rewarded, SandboxCall::show);
-        if (loaded_) {
-            loaded_ = false;
-            owner_->MarkShowing(AdKind::rewarded);
+        if (!loaded_) {
+            owner_->TraceRefused(AdKind::rewarded, "not loaded");
+            return;
         }
+        loaded_ = false;  // a loaded video is shown once
+        owner_->MarkShowing(AdKind::rewarded);
     }
     void Answer(const Result<void>& load) {
         loaded_ = load.ok();
@@ -80,7 +91,8 @@ class SandboxAdMob::Banner : public AdMobBannerView {
 public:
     Banner(SandboxAdMob& owner, AdSize size, AdPosition position)
         : owner_(&owner), size_(size), position_(position) {}
-    void LoadAd(const AdRequest&) override {
+    void LoadAd(const AdRequest& request) override {
+        owner_->RecordConsent(!request.nonPersonalised, false);
         owner_->TraceCall(AdKind::banner, "load");
         owner_->ThrowIfBroken(AdKind::banner, SandboxCall::load);
         owner_->Wait(AdKind::banner, {}, [self = Ref<Banner>(this)](const Result<void>& load) {

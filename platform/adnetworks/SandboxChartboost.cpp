@@ -39,15 +39,19 @@ void SandboxChartboost::Cache(AdKind kind, const std::string& location) {
         if (load) {
             CachedOf(kind).insert(location);
         }
+        (kind == AdKind::rewarded ? OnRewardedVideoCacheAnswered : OnInterstitialCacheAnswered)
+            .Invoke(location, load.ok());
     });
 }
 
 void SandboxChartboost::Show(AdKind kind, const std::string& location) {
     TraceCall(kind, "show", location);
     ThrowIfBroken(kind, SandboxCall::show);
-    if (CachedOf(kind).erase(location) > 0) {
-        MarkShowing(kind);
+    if (CachedOf(kind).erase(location) == 0) {
+        TraceRefused(kind, "not cached", location);
+        return;
     }
+    MarkShowing(kind);
 }
 
 bool SandboxChartboost::OnReport(const SandboxReport& report) {
@@ -57,9 +61,15 @@ bool SandboxChartboost::OnReport(const SandboxReport& report) {
     if (report.event == "loaded" || report.event == "failed") {
         return AnswerLatest(report.kind, report.spot, LoadAnswer(report.event == "loaded", {}));
     }
-    // Nothing in the game listens to Chartboost's other reports; the sandbox only notes them.
-    return report.event == "closed" || report.event == "clicked" ||
-           (report.kind == AdKind::rewarded && report.event == "reward");
+    if (report.kind == AdKind::rewarded && (report.event == "reward" || report.event == "closed")) {
+        const std::string location =
+            report.spot.empty() ? std::string(chartboost_location::kDefault) : report.spot;
+        (report.event == "reward" ? OnRewardedVideoCompleted : OnRewardedVideoClosed)
+            .Invoke(location);
+        return true;
+    }
+    // The interstitial's close and clicks concern nothing in the game; the sandbox notes them.
+    return report.event == "closed" || report.event == "clicked";
 }
 
 }  // namespace trainsim

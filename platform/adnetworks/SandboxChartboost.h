@@ -15,6 +15,7 @@ public:
     SandboxChartboost(Runtime& runtime, const SandboxSettings& settings);
 
     void Start(const std::string& appId, const std::string& appSignature) override;
+    void SetConsent(bool personalised) override { RecordConsent(personalised); }
     void CacheInterstitial(const std::string& location) override;
     bool HasInterstitial(const std::string& location) const override;
     void ShowInterstitial(const std::string& location) override;

@@ -81,6 +81,11 @@ public:
         owner_->TraceCall(Kind(), "show", placement_);
         owner_->ThrowIfBroken(Kind(), SandboxCall::show);
         if (!loaded_ || disposed_) {
+            owner_->TraceRefused(Kind(),
+                                 disposed_      ? "disposed"
+                                 : shownAt_ > 0 ? "spent"
+                                                : "not loaded",
+                                 placement_);
             return false;
         }
         loaded_ = false;

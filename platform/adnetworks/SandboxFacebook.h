@@ -18,6 +18,7 @@ public:
 
     Ref<FacebookInterstitialAd> CreateInterstitial(const std::string& placementId) override;
     Ref<FacebookRewardedVideoAd> CreateRewardedVideo(const std::string& placementId) override;
+    void SetConsent(bool personalised) override { RecordConsent(personalised); }
     std::string_view SpotKey() const override { return "placement"; }
     void Collect() override;
 

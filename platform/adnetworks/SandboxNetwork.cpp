@@ -35,7 +35,9 @@ void SandboxNetwork::Deliver(const SandboxReport& given) {
     if (!report.spot.empty() && !SpotKey().empty()) {
         fields[std::string(SpotKey())] = report.spot;
     }
-    if (report.event == "closed" || report.event == "finished" || report.event == "skipped") {
+    // A failed VideoAds show ends it too.
+    if (report.event == "closed" || report.event == "finished" || report.event == "skipped" ||
+        (report.event == "failed" && name_ == ad_network::kVideoAds)) {
         if (showing_ == report.kind) {
             showing_.reset();
         }
@@ -43,6 +45,7 @@ void SandboxNetwork::Deliver(const SandboxReport& given) {
     const bool taken = OnReport(report);
     if (!taken) {
         fields["ignored"] = true;
+        fields["reason"] = "nothing listens for it";
     }
     runtime_->trace().Emit("ad", std::move(fields));
 }
@@ -122,7 +125,35 @@ void SandboxNetwork::Settle(AdKind kind, std::uint64_t id, const Result<void>& l
 }
 
 void SandboxNetwork::TraceCall(AdKind kind, std::string_view op, std::string spot) {
+    if ((op == "load" || op == "cache") && personalised_) {
+        nlohmann::json fields = {{"network", name_},
+                                 {"kind", AdKindName(kind)},
+                                 {"op", op},
+                                 {"personalised", *personalised_}};
+        if (!SpotKey().empty()) {
+            fields[std::string(SpotKey())] = std::move(spot);
+        }
+        runtime_->trace().Emit("ad", std::move(fields));
+        return;
+    }
     TraceAdCall(runtime_->trace(), name_, kind, op, {SpotKey(), std::move(spot)});
+}
+
+void SandboxNetwork::RecordConsent(bool personalised, bool traced) {
+    personalised_ = personalised;
+    if (traced) {
+        runtime_->trace().Emit(
+            "ad", {{"network", name_}, {"op", "consent"}, {"personalised", personalised}});
+    }
+}
+
+void SandboxNetwork::TraceRefused(AdKind kind, std::string_view reason, std::string spot) {
+    nlohmann::json fields = {
+        {"network", name_}, {"kind", AdKindName(kind)}, {"op", "refused"}, {"reason", reason}};
+    if (!spot.empty() && !SpotKey().empty()) {
+        fields[std::string(SpotKey())] = std::move(spot);
+    }
+    runtime_->trace().Emit("ad", std::move(fields));
 }
 
 void SandboxNetwork::TraceSetup(std::string_view op) {

@@ -51,6 +51,9 @@ public:
     void SetThrowing(SandboxCall call, bool on);
     bool Throwing(SandboxCall call) const { return throwing_[static_cast<std::size_t>(call)]; }
 
+    // The player's consent as this network was last told it; none until told.
+    std::optional<bool> Personalised() const { return personalised_; }
+
     // The ad on screen since its show, until a report closes it.
     std::optional<AdKind> Showing() const { return showing_; }
     std::size_t WaitingLoads(AdKind kind) const { return pending_[Index(kind)].size(); }
@@ -78,6 +81,10 @@ protected:
     // Throws std::runtime_error when `call` is set to throw.
     void ThrowIfBroken(AdKind kind, SandboxCall call) const;
     void TraceSetup(std::string_view op);
+    // The consent the game passed: kept, traced as a "consent" line, and on every load after.
+    void RecordConsent(bool personalised, bool traced = true);
+    // A show the network turned down: {"op": "refused", "reason"}.
+    void TraceRefused(AdKind kind, std::string_view reason, std::string spot = {});
     void MarkShowing(AdKind kind) { showing_ = kind; }
     // Runs `work` on the main thread in the next frame's input phase.
     void Later(std::function<void()> work);
@@ -105,6 +112,7 @@ private:
     std::array<bool, 3> autofill_{};
     std::array<bool, 2> throwing_{};
     std::optional<AdKind> showing_;
+    std::optional<bool> personalised_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -40,12 +40,18 @@ void SandboxVideoAds::Show(const PlacementContent& content,
     const AdKind kind = KindOf(content.placement);
     TraceCall(kind, "show", content.placement);
     ThrowIfBroken(kind, SandboxCall::show);
+    // Content already shown, or never ready, is refused: its callback is not kept, so no
+    // result of an earlier show reaches it.
+    if (ready_.erase(content.placement) == 0) {
+        TraceRefused(kind, "not ready", content.placement);
+        return;
+    }
     if (finished) {
         lastCallback_[kind] = std::move(finished);
+    } else {
+        lastCallback_.erase(kind);
     }
-    if (ready_.erase(content.placement) > 0) {
-        MarkShowing(kind);
-    }
+    MarkShowing(kind);
     // The next ad of the placement comes by itself, as the network refills.
     Wait(kind, content.placement, [this, kind, name = content.placement](const Result<void>& load) {
         if (load) {

@@ -17,6 +17,7 @@ public:
     SandboxVideoAds(Runtime& runtime, const SandboxSettings& settings);
 
     void Initialize(const std::string& gameId, bool testMode) override;
+    void SetConsent(bool personalised) override { RecordConsent(personalised); }
     bool IsReady(const std::string& placement) const override;
     std::optional<PlacementContent> GetPlacementContent(const std::string& placement) override;
     void Show(const PlacementContent& content, std::function<void(ShowResult)> finished) override;

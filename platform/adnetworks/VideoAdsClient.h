@@ -20,6 +20,8 @@ class VideoAdsClient {
 public:
     virtual ~VideoAdsClient() = default;
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
+    // Whether the player agreed to personalised ads; until told, the network assumes not.
+    virtual void SetConsent(bool /*personalised*/) {}
     virtual bool IsReady(const std::string& placement) const = 0;
     // Nothing when the placement holds no content right now.
     virtual std::optional<PlacementContent> GetPlacementContent(const std::string& placement) = 0;

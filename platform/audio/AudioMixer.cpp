@@ -133,6 +133,7 @@ bool AudioMixer::DeviceAttached() const {
 void AudioMixer::OnTweens() {
     const std::int64_t now = runtime_->time().ticks();
     std::lock_guard lock(mutex_);
+    held_ = runtime_->Held();
     if (!deviceAttached_) {
         for (Voice& v : voices_) {
             AdvanceVoice(v, now - v.clockTicks);
@@ -160,6 +161,9 @@ void AudioMixer::Mix(float* interleavedStereo, int frames, int deviceSampleRate)
     {
         std::lock_guard lock(mutex_);
         deviceAttached_ = true;
+        if (held_) {
+            return;  // the game is held: silence, and every sound waits where it was
+        }
         mixing_.assign(voices_.begin(), voices_.end());
         listener = listener_;
     }

@@ -76,6 +76,7 @@ private:
     std::vector<Voice> voices_;
     float listener_ = 1.0f;
     bool deviceAttached_ = false;
+    bool held_ = false;  ///< the game is held: the device plays silence
     std::uint64_t nextGeneration_ = 1;
 
     std::vector<Voice> mixing_;  ///< the device thread's copy, kept to reuse its memory

@@ -25,7 +25,7 @@ Runtime::~Runtime() {
 // ----- frame
 
 void Runtime::Step(double realSeconds) {
-    const std::int64_t dt = time_.Advance(realSeconds);
+    const std::int64_t dt = time_.Advance(realSeconds, Held());
     RunStartPhase();
     RunPhysics(dt);
 
@@ -476,6 +476,19 @@ Ref<GameObject> Runtime::Find(std::string_view pathOrName) const {
         }
     });
     return active ? active : inactive;
+}
+
+void Runtime::Hold(std::string_view holder, bool held) {
+    const auto it = holders_.find(holder);
+    if (held == (it != holders_.end())) {
+        return;
+    }
+    if (held) {
+        holders_.emplace(holder);
+    } else {
+        holders_.erase(it);
+    }
+    trace_.Emit("hold", {{"by", holder}, {"held", held}});
 }
 
 void Runtime::Suspend() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -110,6 +111,11 @@ public:
         throw MissingObjectError("the runtime has no service " + NameOfType(typeid(T)));
     }
     void Suspend();
+    // While anything holds the game (a full-screen ad over it), frames still run but no game
+    // time passes: physics, countdowns and waits stand still and sounds pause. `holder` names
+    // who holds it; the game goes on once no holder is left.
+    void Hold(std::string_view holder, bool held);
+    bool Held() const { return !holders_.empty(); }
     void Quit();
 
     // Thread-safe: `work` runs on the main thread at the start of the next input phase.
@@ -157,6 +163,7 @@ private:
     void DrainPosted();
 
     Time time_;
+    std::set<std::string, std::less<>> holders_;
     Random random_;
     Input input_;
     Log log_;

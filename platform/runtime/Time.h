@@ -37,15 +37,16 @@ public:
 private:
     friend class Runtime;
 
-    // Advances one frame by `realSeconds` of wall or scripted time; returns the scaled ticks.
-    std::int64_t Advance(double realSeconds) {
+    // Advances one frame by `realSeconds` of wall or scripted time; returns the scaled ticks,
+    // none while the game is held (the unscaled time still passes).
+    std::int64_t Advance(double realSeconds, bool held = false) {
         double unscaled = std::isfinite(realSeconds) && realSeconds > 0.0 ? realSeconds : 0.0;
         if (unscaled > kMaximumDeltaTime) {
             unscaled = kMaximumDeltaTime;
         }
         // The part of a tick each frame rounds away is carried, so that three frames of 1/30 s
         // make exactly 0.1 s and waits of whole frames end on the frame they should.
-        const double exact = unscaled * timeScale_ * 1e9 + remainder_;
+        const double exact = (held ? 0.0 : unscaled * timeScale_ * 1e9) + remainder_;
         const auto dt = static_cast<std::int64_t>(std::llround(exact));
         remainder_ = exact - static_cast<double>(dt);
         ticks_ += dt;

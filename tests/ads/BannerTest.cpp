@@ -29,11 +29,12 @@ TEST_F(BannerTest, TheFirstMenuShowsTheStartBannerOnlyOnceItHasLoaded) {
     struct Case {
         const char* report;  ///< what the start banner reported, or null
         std::vector<std::string> ops;
+        std::size_t views;
     };
     const Case cases[] = {
-        {"loaded", {"show", "load"}},
-        {"failed", {"load"}},
-        {nullptr, {"load"}},
+        {"loaded", {"show", "load"}, 2},
+        {"failed", {"load"}, 2},
+        {nullptr, {}, 1},  // the start banner is still loading: no second view
     };
     for (const Case& c : cases) {
         AdsManager::ResetStatics();
@@ -44,7 +45,7 @@ TEST_F(BannerTest, TheFirstMenuShowsTheStartBannerOnlyOnceItHasLoaded) {
         ClearTrace();
         manager->ShowAdmobBannerAd();
         EXPECT_EQ(BannerOps(), c.ops) << (c.report ? c.report : "no report");
-        EXPECT_EQ(networks().sandboxAdMob().BannerUnits().size(), 2u);
+        EXPECT_EQ(networks().sandboxAdMob().BannerUnits().size(), c.views);
         EXPECT_EQ(networks().sandboxAdMob().BannerVisible(), c.ops.size() == 2);
     }
 }
@@ -78,9 +79,31 @@ TEST_F(BannerTest, ADestroyedBannerIsNotShownAndANewOneIsAskedFor) {
 }
 
 TEST_F(BannerTest, BannersAreAskedForOfflineToo) {
+    Report("AdMob", AdKind::banner, "failed");
     runtime().application().internetReachable = false;
     manager->ShowAdmobBannerAd();
     EXPECT_EQ(BannerOps(), std::vector<std::string>{"load"});
+}
+
+// Each menu shows the banner loaded for it and asks for the next; when the menu goes, so does
+// the view it showed, and no two views are ever on screen or loading at once.
+TEST_F(BannerTest, TheViewAMenuShowedGoesWithItAndOneLoadIsOut) {
+    Report("AdMob", AdKind::banner, "loaded");
+    manager->ShowAdmobBannerAd();  // the first menu
+    const Ref<AdMobBannerView> shown = manager->menuBanner();
+    ASSERT_TRUE(shown);
+    manager->ShowAdmobBannerAd();  // shown again while the next view loads: no new request
+    EXPECT_EQ(networks().sandboxAdMob().BannerUnits().size(), 2u);
+    ClearTrace();
+    manager->ReleaseMenuBanner();  // the menu is destroyed as a level loads
+    EXPECT_EQ(BannerOps(), (std::vector<std::string>{"hide", "destroy"}));
+    EXPECT_FALSE(networks().sandboxAdMob().BannerVisible());
+    EXPECT_TRUE(manager->bannerView) << "the view loading for the next menu stays";
+    Report("AdMob", AdKind::banner, "loaded");
+    ClearTrace();
+    manager->ShowAdmobBannerAd();  // the next menu
+    EXPECT_EQ(BannerOps(), (std::vector<std::string>{"show", "load"}));
+    EXPECT_TRUE(networks().sandboxAdMob().BannerVisible());
 }
 
 TEST_F(BannerTest, TestModeUsesTheTestUnitAtTheConfiguredPosition) {

@@ -52,11 +52,18 @@ TEST_F(InterstitialTest, OfflineNoPlacementTouchesANetwork) {
     EXPECT_THAT(Traced("log"), IsEmpty());
 }
 
-TEST_F(InterstitialTest, FiveUnconfiguredSlotsAskAdmobFiveTimesAndShowNothing) {
+// One load out per network, kind and unit: however many slots and taps find AdMob without an
+// ad, it is asked once until it answers.
+TEST_F(InterstitialTest, FiveUnconfiguredSlotsTryAdmobFiveTimesAndAskItOnce) {
     manager->LevelOver = AdsDisplayProperties{};
     manager->ShowGameOverAd();
-    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}}).size(), 5u);
-    EXPECT_EQ(AdCalls().size(), 5u);
+    EXPECT_THAT(AdCalls(), IsEmpty()) << "the start's load is still out";
+    Report("AdMob", AdKind::interstitial, "failed");
+    ClearTrace();
+    manager->ShowGameOverAd();
+    manager->ShowGameOverAd();
+    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}}).size(), 1u);
+    EXPECT_EQ(AdCalls().size(), 1u);
     EXPECT_THAT(AdCalls({{"op", "show"}}), IsEmpty());
     EXPECT_THAT(Successes(), IsEmpty());
 }
@@ -85,7 +92,8 @@ TEST_F(InterstitialTest, AFacebookAdIsShownOnceAndASecondCallFindsNoneReady) {
     manager->ShowLevelPauseAd();
     manager->ShowLevelPauseAd();
     EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "show"}}).size(), 1u);
-    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 2u);
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
+        << "the fresh ad asked for after the show is still loading at the second call";
     EXPECT_FALSE(manager->IsFacebookInterstitialAdLoaded);
 }
 
@@ -100,23 +108,62 @@ TEST_F(InterstitialTest, AnOlderFacebookAdLoadingLateDoesNotCountForTheOneHeld) 
     EXPECT_THAT(AdCalls({{"op", "show"}}), IsEmpty());
 }
 
-TEST_F(InterstitialTest, AfterAdColonysFirstDeliveryItsSlotSucceedsOnEveryCall) {
+// With a frequency cap an interstitial shows only once the cap's seconds have passed since the
+// last one; without one (the default) every placement shows one.
+TEST_F(InterstitialTest, TheFrequencyCapSpacesInterstitials) {
+    struct Case {
+        double cap;
+        double wait;  ///< seconds between the two placements
+        bool second;  ///< the second placement shows an ad
+    };
+    const Case cases[] = {{0.0, 0.0, true}, {30.0, 10.0, false}, {30.0, 31.0, true}};
+    for (const Case& c : cases) {
+        AdsManager::ResetStatics();
+        adsConfig["InterstitialFrequencyCap"] = c.cap;
+        SetUp();
+        FillEverything();
+        manager->ShowGameOverAd();
+        ASSERT_EQ(Successes().size(), 1u) << c.cap;
+        for (double waited = 0.0; waited < c.wait; waited += 0.25) {
+            runtime().Step(0.25);
+        }
+        ClearTrace();
+        manager->ShowGameOverAd();
+        EXPECT_EQ(Successes().size(), c.second ? 1u : 0u) << c.cap << " after " << c.wait;
+        if (!c.second) {
+            EXPECT_THAT(AdCalls(), IsEmpty()) << "a capped placement asks nothing";
+        }
+    }
+}
+
+// A shown AdColony ad is spent: the slot is ready again only once the next ad is delivered.
+TEST_F(InterstitialTest, AnAdColonyAdIsShownOnceAndItsSlotWaitsForTheNextDelivery) {
     manager->BackToMenu = List(Slot::AdColony, Slot::Admob, Slot::Admob, Slot::Admob, Slot::Admob);
-    // The ad delivered is the rewarded zone's: the video path shows it as well.
+    // The ad delivered is the rewarded zone's: the interstitial path shows it as well.
     Report("AdColony", AdKind::rewarded, "loaded");
     ClearTrace();
-    for (int call = 0; call < 3; ++call) {
-        manager->ShowBackToMenuAd();
-    }
-    const std::vector<Json> shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
-    ASSERT_EQ(shows.size(), 3u);
-    EXPECT_EQ(shows[2]["zone"], manager->AdColonyRewardedZone);
+    manager->ShowBackToMenuAd();
+    manager->ShowBackToMenuAd();
+    std::vector<Json> shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 1u) << "the second call finds no ad";
+    EXPECT_EQ(shows[0]["zone"], manager->AdColonyRewardedZone);
+    EXPECT_THAT(
+        AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}}),
+        IsEmpty())
+        << "the start's request for the zone is still out";
+    EXPECT_EQ(Successes().size(), 1u);
+    EXPECT_THAT(AdCalls({{"network", "AdColony"}, {"op", "refused"}}), IsEmpty());
+    Report("AdColony", AdKind::interstitial, "loaded");
+    manager->ShowBackToMenuAd();
+    shows = AdCalls({{"network", "AdColony"}, {"op", "show"}});
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[1]["zone"], manager->AdColonySimpleZone);
+    EXPECT_EQ(Successes().size(), 2u);
     EXPECT_EQ(
         AdCalls({{"network", "AdColony"}, {"op", "load"}, {"zone", manager->AdColonySimpleZone}})
             .size(),
-        3u);
-    EXPECT_EQ(Successes().size(), 3u);
-    EXPECT_THAT(AdCalls({{"network", "AdMob"}}), IsEmpty());
+        1u)
+        << "a fresh one after the show";
 }
 
 TEST_F(InterstitialTest, ANewerAdColonyDeliveryReplacesTheAdHeld) {
@@ -264,6 +311,7 @@ private:
 // A show that throws is a network without an ad: the walk goes on to the next slot, and the
 // throw is said once however often the screen asks again.
 TEST_F(InterstitialTest, AThrowingShowGoesOnToTheNextSlotAndIsSaidOnce) {
+    Report("Facebook", AdKind::interstitial, "failed");  // the start's ad: none is out
     networks().Replace(std::make_unique<FailingShows>(networks().sandboxFacebook()));
     manager->LoadFacebookInterstitial();
     Report("Facebook", AdKind::interstitial, "loaded");

@@ -62,14 +62,16 @@ TEST_F(PromptsTest, TheRateLinkCarriesTheIdentifierEncoded) {
 }
 
 TEST_F(PromptsTest, TheBackKeyTwiceWalksOtherAreasTwiceAndAsksTwice) {
+    const auto walks = [this] {
+        return Matching(trace, {{"call", "AdsManager.ShowOtherAreasAd"}}).size();
+    };
     manager->ShowExitMenu();
-    const std::size_t walk = AdCalls().size();
-    ASSERT_GT(walk, 0u);
+    ASSERT_EQ(walks(), 1u);
     EXPECT_EQ(trace.front()["call"], "AdsManager.ShowOtherAreasAd");
     EXPECT_EQ(trace.back()["type"], "dialog") << "the walk comes first, then the prompt";
     EXPECT_EQ(Traced("dialog").size(), 1u);
     manager->ShowExitMenu();
-    EXPECT_EQ(AdCalls().size(), 2 * walk);
+    EXPECT_EQ(walks(), 2u);
     const std::vector<Json> shown = Traced("dialog");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]["title"], "Exit Game");

@@ -91,10 +91,20 @@ TEST_F(RewardedTest, TheNotAvailableDialogsAnswersOnlyWriteTheirLines) {
     }
 }
 
-TEST_F(RewardedTest, EveryNetworkTriedButVideoAdsIsAskedForANewAd) {
+TEST_F(RewardedTest, EveryNetworkTriedButVideoAdsIsAskedForANewAdOnce) {
     manager->rewardedAds =
         List(Slot::VideoAds, Slot::AdColony, Slot::Chartboost, Slot::Facebook, Slot::Admob);
+    // The start's loads all fail: nothing is out.
+    for (const char* network : {"AdMob", "Facebook", "AdColony", "Chartboost"}) {
+        SandboxNetwork& sandbox = *networks().Sandbox(network);
+        while (sandbox.WaitingLoads(AdKind::rewarded) > 0) {
+            sandbox.Deliver({AdKind::rewarded, "failed", {}, Json::object()});
+        }
+    }
+    ClearTrace();
     manager->ShowRewardedAd();
+    ASSERT_TRUE(dialogs().Dismiss());
+    manager->ShowRewardedAd();  // a second tap while those loads are out asks nothing more
     EXPECT_THAT(AdCalls({{"network", "VideoAds"}}), IsEmpty());
     EXPECT_EQ(AdCalls({{"network", "AdColony"}, {"op", "load"}}).size(), 1u);
     EXPECT_EQ(AdCalls({{"network", "Chartboost"}, {"op", "cache"}}).size(), 2u);
@@ -138,7 +148,7 @@ TEST_F(RewardedTest, EachRewardReportRaisesTheEventOnce) {
          0},
         {"Facebook closed", only(Slot::Facebook), "Facebook", "closed", {}, 1},
         {"Facebook validated", only(Slot::Facebook), "Facebook", "reward", {}, 0},
-        {"Chartboost reward", only(Slot::Chartboost), "Chartboost", "reward", {}, 0},
+        {"Chartboost reward", only(Slot::Chartboost), "Chartboost", "reward", {}, 1},
         {"Chartboost closed", only(Slot::Chartboost), "Chartboost", "closed", {}, 0},
     };
     for (const Case& c : cases) {
@@ -175,6 +185,8 @@ TEST_F(RewardedTest, ManyAdmobRequestsLeaveOneRewardHandler) {
         manager->ShowAdmobRewardedAd();
     }
     EXPECT_EQ(manager->RewardBasedVideo->OnAdRewarded.ListenerCount(), 1u);
+    Report("AdMob", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowAdmobRewardedAd());
     Report("AdMob", AdKind::rewarded, "reward");
     EXPECT_EQ(rewards, 1);
 }
@@ -194,20 +206,38 @@ TEST_F(RewardedTest, AFacebookVideoClosedEarlyPaysOnceAndOnlyTheClosedAdIsDispos
     EXPECT_EQ(AdCalls({{"op", "dispose"}}).size(), 1u);
     EXPECT_FALSE(shown) << "the closed ad is gone at the end of the frame";
     EXPECT_TRUE(manager->FacebookRewardedVideoAd) << "the newest one keeps loading";
-    EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 2u);
+    EXPECT_EQ(networks().sandboxFacebook().WaitingLoads(AdKind::rewarded), 1u)
+        << "one load out at a time";
 }
 
-TEST_F(RewardedTest, AFacebookVideoClosedBeforeItWasShownIsNoLongerLoaded) {
+TEST_F(RewardedTest, AFacebookCloseForAnAdNeverShownPaysNothingAndLeavesItLoaded) {
     Report("Facebook", AdKind::rewarded, "loaded");
+    const Ref<FacebookRewardedVideoAd> loaded = manager->FacebookRewardedVideoAd;
     Report("Facebook", AdKind::rewarded, "closed");
-    ASSERT_FALSE(manager->FacebookRewardedVideoAd) << "the close disposed of it";
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(loaded) << "not disposed of";
+    EXPECT_FALSE(manager->CloseFacebookRewardedAd);
+    EXPECT_EQ(
+        AdCalls({{"network", "Facebook"}, {"op", "ignored"}, {"reason", "no show started"}}).size(),
+        1u);
+    EXPECT_TRUE(manager->ShowFacebookRewardedVideoAd()) << "still loaded, so it shows";
+}
+
+// After a close the manager holds the next ad; a second close of the first must leave it be.
+TEST_F(RewardedTest, ASecondFacebookCloseNeitherPaysNorDisposesOfTheReplacement) {
+    Report("Facebook", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowFacebookRewardedVideoAd());
+    Report("Facebook", AdKind::rewarded, "closed");
+    ASSERT_EQ(rewards, 1);
+    const Ref<FacebookRewardedVideoAd> replacement = manager->FacebookRewardedVideoAd;
+    Report("Facebook", AdKind::rewarded, "loaded");
     ClearTrace();
-    EXPECT_FALSE(manager->ShowFacebookRewardedVideoAd());
-    EXPECT_FALSE(manager->IsFacebookRewardedAdLoaded);
-    EXPECT_TRUE(AdCalls({{"network", "Facebook"}, {"op", "show"}}).empty());
-    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "load"}}).size(), 1u)
-        << "a new one asked for";
-    EXPECT_TRUE(Logged(LogLevel::Error).empty());
+    Report("Facebook", AdKind::rewarded, "closed");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(replacement);
+    EXPECT_THAT(AdCalls({{"op", "dispose"}}), IsEmpty());
+    EXPECT_EQ(AdCalls({{"network", "Facebook"}, {"op", "ignored"}}).size(), 1u);
+    EXPECT_TRUE(manager->ShowFacebookRewardedVideoAd()) << "the replacement shows";
 }
 
 TEST_F(RewardedTest, WithoutASubscriberTheFacebookCloseStillDisposesOfItsAd) {
@@ -246,7 +276,10 @@ TEST_F(RewardedTest, TheOtherFacebookCallbacksOnlyLog) {
         EXPECT_EQ(Logged(LogLevel::Info), c.lines) << c.event;
     }
     EXPECT_EQ(rewards, 0);
-    // After a close, a destroyed activity is expected and says nothing.
+    // After a shown video's close, a destroyed activity is expected and says nothing.
+    manager->LoadFacebookRewardedAd();  // the first ad's load failed above
+    Report("Facebook", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowFacebookRewardedVideoAd());
     Report("Facebook", AdKind::rewarded, "closed");
     ClearTrace();
     Report("Facebook", AdKind::rewarded, "activity-destroyed");
@@ -261,8 +294,9 @@ TEST_F(RewardedTest, ChartboostFallsBackToTheMainMenuLocation) {
     };
     const Case cases[] = {
         {"Default", true, {"show Default", "cache Default"}},
-        {"Main Menu", true, {"show Main Menu", "cache Main Menu", "cache Default"}},
-        {nullptr, false, {"cache Main Menu", "cache Default"}},
+        // Default is still being cached since the start: it is not asked again.
+        {"Main Menu", true, {"show Main Menu", "cache Main Menu"}},
+        {nullptr, false, {}},
     };
     for (const Case& c : cases) {
         AdsManager::ResetStatics();
@@ -309,7 +343,8 @@ TEST_F(RewardedTest, ReportsFromAnotherThreadArriveOnTheMainThreadInTheNextFrame
     network.join();
     EXPECT_EQ(rewards, 0) << "nothing runs before the main thread's next frame";
     Frame();
-    EXPECT_EQ(rewards, 3);
+    EXPECT_EQ(rewards, 1) << "one show, one reward";
+    EXPECT_EQ(AdCalls({{"op", "ignored"}, {"reason", "already paid"}}).size(), 2u);
     EXPECT_EQ(raisedOn, main);
 }
 
@@ -331,6 +366,8 @@ TEST_F(RewardedTest, HandlersMaySubscribeFromAnyThread) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+    Report("AdMob", AdKind::rewarded, "loaded");
+    ASSERT_TRUE(manager->ShowAdmobRewardedAd());
     Report("AdMob", AdKind::rewarded, "reward");
     EXPECT_EQ(calls.load(), kThreads * kEach);
     EXPECT_EQ(rewards, 1);

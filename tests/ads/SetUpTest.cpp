@@ -2,7 +2,11 @@
 // says, the identifiers chosen and trimmed, the brand links, screen sleep, and analytics.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "platform/prefs/PrefsService.h"
+#include "platform/runtime/Assets.h"
+#include "platform/runtime/TypeRegistry.h"
 #include "tests/ads/AdsTestKit.h"
 
 namespace trainsim::ads_test {
@@ -30,8 +34,9 @@ TEST_F(AdsTest, TheNetworksAreSetUpInTheirOrderWhileTheConsentDialogIsStillOpen)
     EXPECT_THAT(
         Ops(AdCalls()),
         ElementsAre(
-            "AdMob banner load", "AdMob interstitial load", "AdMob rewarded load",
-            "VideoAds - initialize", "AdColony - configure", "AdColony interstitial load",
+            "VideoAds - consent", "Facebook - consent", "Chartboost - consent", "AdMob banner load",
+            "AdMob interstitial load", "AdMob rewarded load", "VideoAds - initialize",
+            "AdColony - configure", "AdColony - consent", "AdColony interstitial load",
             "AdColony rewarded load", "Facebook interstitial load", "Facebook rewarded load",
             "Chartboost - initialize", "Chartboost interstitial cache Home Screen",
             "Chartboost interstitial cache Default", "Chartboost interstitial cache Main Menu",
@@ -39,14 +44,14 @@ TEST_F(AdsTest, TheNetworksAreSetUpInTheirOrderWhileTheConsentDialogIsStillOpen)
             "Chartboost rewarded cache Main Menu"));
 }
 
-TEST_F(AdsTest, AdColonyIsConfiguredWithConsentGivenAndBothZones) {
+TEST_F(AdsTest, AdColonyIsConfiguredWithTheStoredConsentAndBothZones) {
     AdsManager& ads = Start();
     const SandboxAdColony& adColony = networks().sandboxAdColony();
     EXPECT_EQ(adColony.AppId(), ads.AdColonyAppId);
     EXPECT_EQ(adColony.AppOptions().userId, "foo");
     EXPECT_EQ(adColony.AppOptions().adOrientation, AdOrientation::Landscape);
     EXPECT_TRUE(adColony.AppOptions().gdprRequired);
-    EXPECT_EQ(adColony.AppOptions().gdprConsentString, "1");
+    EXPECT_EQ(adColony.AppOptions().gdprConsentString, "0") << "not answered yet";
     EXPECT_THAT(adColony.Zones(), ElementsAre(ads.AdColonySimpleZone, ads.AdColonyRewardedZone));
     // The rewarded zone is asked with the reward pop-ups off; the video zone with its own.
     ASSERT_EQ(adColony.Requests().size(), 2u);
@@ -91,6 +96,40 @@ TEST_F(ConsentTest, OkStoresConsentOnceAndTheDialogNeverShowsAgain) {
     Restart();
     EXPECT_FALSE(dialogs().IsOpen());
     EXPECT_TRUE(Traced("dialog").empty());
+}
+
+// Every network that takes consent hears the stored answer (non-personalised until "Ok"), and
+// the answer once given; the sandbox shows it on each load.
+TEST_F(ConsentTest, TheStoredAnswerReachesEveryNetworkAndEveryLoad) {
+    const auto told = [this](bool personalised) {
+        std::set<std::string> networks;
+        for (const Json& call : AdCalls({{"personalised", personalised}})) {
+            networks.insert(call["network"].get<std::string>());
+        }
+        return networks;
+    };
+    const std::set<std::string> all = {"AdMob", "VideoAds", "Facebook", "AdColony", "Chartboost"};
+    Start();
+    EXPECT_EQ(told(false), all) << "not answered: non-personalised";
+    EXPECT_THAT(AdCalls({{"personalised", true}}), IsEmpty());
+    for (const Json& load : AdCalls({{"op", "load"}})) {
+        EXPECT_EQ(load.value("personalised", true), false) << load;
+    }
+    EXPECT_EQ(networks().sandboxAdColony().AppOptions().gdprConsentString, "0");
+
+    ClearTrace();
+    ASSERT_TRUE(dialogs().Press("Ok"));
+    EXPECT_EQ(told(true), (std::set<std::string>{"VideoAds", "Facebook", "AdColony", "Chartboost"}))
+        << "AdMob takes it with its next request";
+    EXPECT_EQ(networks().sandboxAdColony().AppOptions().gdprConsentString, "1");
+    ClearTrace();
+    Report("AdMob", AdKind::interstitial, "failed");
+    manager->ShowAdmobInterstitialAd();
+    EXPECT_EQ(AdCalls({{"network", "AdMob"}, {"op", "load"}, {"personalised", true}}).size(), 1u);
+
+    Restart();
+    EXPECT_EQ(told(true), all) << "the stored answer, at the next start";
+    EXPECT_THAT(AdCalls({{"personalised", false}}), IsEmpty());
 }
 
 TEST_F(ConsentTest, TermsOpensThePrivacyPageStoresNothingAndAsksAgainNextStart) {
@@ -278,10 +317,16 @@ TEST_F(AdsTest, ABrokenConfigurationNamesTheFilePathAndReason) {
         {"AppDetailsPage", "https://store.example/details?id=x",
          "ads.json: at /AppDetailsPage: expected an http or https address without a query"},
         {"EnableTestmode", true, "ads.json: at /EnableTestmode: unknown key"},
+        {"InterstitialFrequencyCap", -1,
+         "ads.json: at /InterstitialFrequencyCap: expected seconds"},
+        {"AdmobTestIds",
+         {{"AdmobBannerId", "b"}, {"AdmobInterstitalId", "i"}},
+         "ads.json: at /AdmobTestIds/AdmobRewardedAdId: test mode is on"},
     };
     for (const Case& c : cases) {
         Json config = adsConfig;
         config[c.key] = c.value;
+        config["EnableTestMode"] = std::string(c.key) == "AdmobTestIds";
         try {
             ReadAdsConfig(config);
             ADD_FAILURE() << c.key << " was accepted";
@@ -290,6 +335,38 @@ TEST_F(AdsTest, ABrokenConfigurationNamesTheFilePathAndReason) {
         }
     }
     EXPECT_NO_THROW(ReadAdsConfig(adsConfig)) << "the shipped configuration";
+}
+
+TEST_F(AdsTest, WithoutAdsJsonTheStartStopsNamingTheFile) {
+    StartPlatform();
+    const std::filesystem::path bare = root / "bare";
+    std::filesystem::create_directories(bare);
+    Assets assets(runtime(), std::make_shared<TypeRegistry>());
+    EXPECT_THAT(assets.LoadDirectory(bare), IsEmpty());
+    try {
+        LoadAdsConfig(assets);
+        ADD_FAILURE() << "a missing ads.json was accepted";
+    } catch (const DataError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("ads.json: at /: missing"));
+    }
+}
+
+// A value given to the manager in a scene is overwritten by ads.json at its start: a warning
+// names the field, and values left as they were, or equal to the file's, say nothing.
+TEST_F(AdsTest, SceneValuesReplacedByAdsJsonAreWarnedOf) {
+    StartPlatform();
+    GameObject& object = runtime().CreateObject("AdsManager");
+    object.SetActive(false);  // its start waits for the scene's values
+    AdsManager& created = object.AddComponent<AdsManager>();
+    manager = created;
+    created.EnableTestMode = true;
+    created.LevelOver.FirstPriority = AdsDisplayProperties::AdPriority::Admob;  // as the file says
+    created.LevelPause.FirstPriority = AdsDisplayProperties::AdPriority::Chartboost;
+    object.SetActive(true);
+    EXPECT_THAT(Logged(LogLevel::Warning),
+                ::testing::UnorderedElementsAre(
+                    "AdsManager.LevelPause set in the scene is replaced by ads.json",
+                    "AdsManager.EnableTestMode set in the scene is replaced by ads.json"));
 }
 
 }  // namespace

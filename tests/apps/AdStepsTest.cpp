@@ -61,6 +61,34 @@ TEST_F(AdStepsTest, AutofillAnswersWaitingAndLaterLoads) {
     EXPECT_FALSE(networks().videoAds().IsReady("video"));
 }
 
+// A shown ad holds the game until a step closes it, or, with autoclose, closes in its frame.
+TEST_F(AdStepsTest, AShownAdStaysUpUntilClosedOrAutoclosed) {
+    Ref<AdMobInterstitial> ad = networks().admob().CreateInterstitial("unit");
+    ad->LoadAd({});
+    auto result = Play(Json::parse(R"([
+        {"ad": {"network": "AdMob", "kind": "interstitial", "event": "loaded"}}])"));
+    ASSERT_TRUE(result.ok) << result.message;
+    ad->Show();
+    result = Play(Json::parse(R"([{"frames": 30}])"));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(networks().Showing()) << "nothing closes it by itself";
+    result = Play(Json::parse(R"([
+        {"ad": {"network": "AdMob", "kind": "interstitial", "event": "closed"}}, {"frames": 1}])"));
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(networks().Showing());
+    result = Play(Json::parse(R"([
+        {"ad": {"network": "AdMob", "kind": "interstitial", "autofill": true, "autoclose": true}},
+        {"frames": 1}])"));
+    ASSERT_TRUE(result.ok) << result.message;
+    ad = networks().admob().CreateInterstitial("unit");
+    ad->LoadAd({});
+    result = Play(Json::parse(R"([{"frames": 2}])"));
+    ad->Show();
+    ASSERT_TRUE(networks().Showing());
+    result = Play(Json::parse(R"([{"frames": 1}])"));
+    EXPECT_FALSE(networks().Showing()) << "closed the frame it showed";
+}
+
 TEST_F(AdStepsTest, AStepNoNetworkCouldReportIsFoundBeforeTheRun) {
     struct Case {
         const char* ad;

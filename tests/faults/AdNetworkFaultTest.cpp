@@ -45,7 +45,7 @@ TEST_F(AdNetworkFaultTest, ANetworkThrowingFromEveryLoadIsPassedOver) {
     ExpectOneErrorNaming("AdMob banner load");
     // AdMob, first in the rewarded list, has no video: the next network's pays.
     WatchShopVideo("VideoAds", "finished");
-    UnlockALevelByVideo();
+    UnlockALevelByVideo("VideoAds", "finished");
     Play(2.0);
     EXPECT_EQ(Errors().size(), 1u) << "asked again after every show, said once";
     const Progress saved = Now();

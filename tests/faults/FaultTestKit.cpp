@@ -52,6 +52,8 @@ void FaultTest::FillEveryNetwork() {
         for (AdKind kind : {AdKind::interstitial, AdKind::rewarded, AdKind::banner}) {
             networks.SetAutofill(network, kind, true);
         }
+        // The game is held while an interstitial shows: these runs close each at once.
+        networks.SetAutoclose(network, AdKind::interstitial, true);
     }
     Frames(2);
 }
@@ -71,15 +73,17 @@ void FaultTest::WatchShopVideo(const std::string& network, const std::string& pa
     ReportRewarded(network, paid);
     // A second report of the same video pays nothing.
     ReportRewarded(network, paid);
+    ReportRewarded(network, network == "VideoAds" ? "skipped" : "closed");  // the video closes
     EXPECT_EQ(Now().coins, before + StoreManager::storeManager->VideoReward)
         << "the shop's video, shown by " << network;
     Press("Shop/Back");
 }
 
-void FaultTest::UnlockALevelByVideo() {
+void FaultTest::UnlockALevelByVideo(const std::string& network, const std::string& paid) {
     Press("Main Menu/Play");
     Press("Level Selection/Unlock");
-    ReportRewarded("AdMob", "reward");
+    ReportRewarded(network, paid);
+    ReportRewarded(network, network == "VideoAds" ? "skipped" : "closed");
     Press("Level Selection/Back");
 }
 

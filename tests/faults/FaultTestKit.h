@@ -36,7 +36,8 @@ protected:
     // "reward", VideoAds' "finished"); expects them credited once.
     void WatchShopVideo(const std::string& network = "AdMob", const std::string& paid = "reward");
     // Level selection's unlock by a video.
-    void UnlockALevelByVideo();
+    void UnlockALevelByVideo(const std::string& network = "AdMob",
+                             const std::string& paid = "reward");
     // Every sandbox network answers every load.
     void FillEveryNetwork();
     // A network's report of the rewarded video shown, delivered in the next frame.

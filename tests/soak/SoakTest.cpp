@@ -70,9 +70,16 @@ public:
         const std::int64_t change = written - balance_;
         balance_ = written;
         if (change >= 0 && credits_.contains(change)) {
+            // A level's reward may equal a video's; only a menu pays for videos, and only after a
+            // rewarded show that started, one per show.
+            if (change == videoReward_ && !inLevel) {
+                if (videosShown_ == 0) {
+                    return "a video reward of " + std::to_string(change) + " with no video shown";
+                }
+                --videosShown_;
+                ++videos_;
+            }
             credited_ += change;
-            // A level's reward may equal a video's; only a menu pays for videos.
-            videos_ += change == videoReward_ && !inLevel ? 1 : 0;
             return {};
         }
         if (change <= 0 && prices_.contains(-change)) {
@@ -83,6 +90,9 @@ public:
         return "the balance moved by " + std::to_string(change) + " to " + std::to_string(written);
     }
 
+    // A rewarded video went on screen: one video reward may follow. A refused show takes it back.
+    void SawRewardedShow() { ++videosShown_; }
+    void SawRefusedShow() { videosShown_ = videosShown_ > 0 ? videosShown_ - 1 : 0; }
     std::int64_t balance() const { return balance_; }
     std::int64_t credited() const { return credited_; }
     std::int64_t spent() const { return spent_; }
@@ -91,6 +101,7 @@ public:
 
 private:
     std::int64_t videoReward_;
+    std::int64_t videosShown_ = 0;
     std::set<std::int64_t> credits_;
     std::set<std::int64_t> prices_;
     std::int64_t balance_ = 0;
@@ -251,6 +262,12 @@ protected:
             }
             return;
         }
+        // A full-screen ad holds the game, as on a phone: a player mostly watches it to its end.
+        if (auto* networks = runtime().FindService<AdNetworks>();
+            networks != nullptr && networks->Showing() && Roll(3) != 0) {
+            ReportAd();
+            return;
+        }
         // Each level is driven by the autopilot (two in three) or by hand, the choice held to its
         // end. The player mostly watches the autopilot, so that the level gets a fair chance to
         // end; driving by hand, the player moves the sliders more often and usually fails.
@@ -322,6 +339,14 @@ protected:
                 state = event.value("to", "");
                 completed += state == "LevelComplete" ? 1 : 0;
                 failed += state == "LevelFailed" ? 1 : 0;
+                continue;
+            }
+            if (type == "ad" && ledger && event.value("kind", "") == "rewarded") {
+                if (event.value("op", "") == "show") {
+                    ledger->SawRewardedShow();
+                } else if (event.value("op", "") == "refused") {
+                    ledger->SawRefusedShow();
+                }
                 continue;
             }
             if (type != "prefs" || (event.value("key", "") != "TotalCoinsEarned" &&

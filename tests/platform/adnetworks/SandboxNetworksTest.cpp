@@ -17,21 +17,24 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
         const char* name;
         std::function<void(AdNetworks&)> call;
         Json traced;
+        const char* refused = nullptr;  ///< a show of nothing loaded is turned down, and says why
+        Json then = nullptr;            ///< a second line the call writes
     };
     const auto interstitial = [](AdNetworks& n) { return n.admob().CreateInterstitial("unit-1"); };
     const Case cases[] = {
         {"AdMob interstitial load",
          [&](AdNetworks& n) { interstitial(n)->LoadAd({}); },
-         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "load"}}},
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "load"}, {"personalised", false}}},
         {"AdMob interstitial show",
          [&](AdNetworks& n) { interstitial(n)->Show(); },
-         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "show"}}},
+         {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "show"}},
+         "not loaded"},
         {"AdMob interstitial destroy",
          [&](AdNetworks& n) { interstitial(n)->Destroy(); },
          {{"network", "AdMob"}, {"kind", "interstitial"}, {"op", "destroy"}}},
         {"AdMob rewarded load",
-         [](AdNetworks& n) { n.admob().RewardBasedVideo()->LoadAd({}, "unit-2"); },
-         {{"network", "AdMob"}, {"kind", "rewarded"}, {"op", "load"}}},
+         [](AdNetworks& n) { n.admob().RewardBasedVideo()->LoadAd({false}, "unit-2"); },
+         {{"network", "AdMob"}, {"kind", "rewarded"}, {"op", "load"}, {"personalised", true}}},
         {"AdMob banner hide",
          [](AdNetworks& n) {
              n.admob().CreateBanner("unit-3", AdSize::Banner(), AdPosition::Top)->Hide();
@@ -47,7 +50,8 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
          {{"network", "VideoAds"},
           {"kind", "rewarded"},
           {"op", "show"},
-          {"placement", "rewardedVideo"}}},
+          {"placement", "rewardedVideo"}},
+         "not ready"},
         {"Facebook dispose",
          [](AdNetworks& n) { n.facebook().CreateRewardedVideo("fb-2")->Dispose(); },
          {{"network", "Facebook"}, {"kind", "rewarded"}, {"op", "dispose"}, {"placement", "fb-2"}}},
@@ -55,7 +59,9 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
          [](AdNetworks& n) {
              n.adColony().Configure("app", {}, {"z1", "z2"});
          },
-         {{"network", "AdColony"}, {"op", "configure"}}},
+         {{"network", "AdColony"}, {"op", "configure"}},
+         nullptr,
+         {{"network", "AdColony"}, {"op", "consent"}, {"personalised", false}}},
         {"AdColony request with pop-up options",
          [](AdNetworks& n) {
              const AdColonyAdOptions options{false, false};
@@ -78,7 +84,17 @@ TEST_F(AdNetworksTest, EveryCallIsTracedWithItsNetworkKindOpAndSpot) {
     for (const Case& c : cases) {
         Make(nullptr);
         c.call(*networks);
-        EXPECT_THAT(Ads(), ElementsAre(c.traced)) << c.name;
+        std::vector<Json> expected = {c.traced};
+        if (c.refused != nullptr) {
+            Json refused = c.traced;
+            refused["op"] = "refused";
+            refused["reason"] = c.refused;
+            expected.push_back(refused);
+        }
+        if (!c.then.is_null()) {
+            expected.push_back(c.then);
+        }
+        EXPECT_EQ(Ads(), expected) << c.name;
     }
 }
 
@@ -162,7 +178,8 @@ TEST_F(AdNetworksTest, ALoadedReportAnswersTheLatestWaitingLoad) {
     EXPECT_THAT(Ads(), ElementsAre(Json({{"network", "AdMob"},
                                          {"kind", "interstitial"},
                                          {"event", "loaded"},
-                                         {"ignored", true}})))
+                                         {"ignored", true},
+                                         {"reason", "nothing listens for it"}})))
         << "nothing waits for it";
     newer->Show();
     EXPECT_FALSE(newer->IsLoaded()) << "an interstitial is shown once";
@@ -240,12 +257,100 @@ TEST_F(AdNetworksTest, AVideoAdsShowResultGoesToTheLastCallbackOfItsKind) {
     videoAds.Show(*videoAds.GetPlacementContent("rewardedVideo"),
                   [&first](ShowResult r) { first.push_back(r); });
     EXPECT_FALSE(videoAds.IsReady("rewardedVideo")) << "shown, and not refilled yet";
+    // The spent content again: refused, so its callback never hears the first show's result.
     videoAds.Show({"rewardedVideo", true}, [&second](ShowResult r) { second.push_back(r); });
+    EXPECT_EQ(Ads().back()["op"], "refused");
     Report("VideoAds", AdKind::rewarded, "skipped");
     Report("VideoAds", AdKind::interstitial, "finished");  // no interstitial show waits
-    EXPECT_THAT(first, IsEmpty());
-    EXPECT_THAT(second, ElementsAre(ShowResult::Skipped));
+    EXPECT_THAT(first, ElementsAre(ShowResult::Skipped));
+    EXPECT_THAT(second, IsEmpty());
     EXPECT_EQ(Ads().back()["ignored"], true);
+    Report("VideoAds", AdKind::rewarded, "loaded");
+    videoAds.Show(*videoAds.GetPlacementContent("rewardedVideo"),
+                  [&second](ShowResult r) { second.push_back(r); });
+    Report("VideoAds", AdKind::rewarded, "finished");
+    EXPECT_THAT(second, ElementsAre(ShowResult::Finished)) << "the next show's callback";
+}
+
+// A real network shows an ad once: every sandbox turns a second show of one ad down, and says
+// so in the trace, and nothing goes on screen.
+TEST_F(AdNetworksTest, EverySandboxRefusesASecondShowOfOneAd) {
+    struct Case {
+        const char* network;
+        AdKind kind;
+        std::function<void(AdNetworks&)> loadAndShow;  ///< loads, answered "loaded", shows
+        std::function<void(AdNetworks&)> showAgain;
+    };
+    Ref<AdMobInterstitial> admob;
+    Ref<FacebookRewardedVideoAd> facebook;
+    Ref<AdColonyInterstitial> adColony;
+    const Case cases[] = {
+        {"AdMob", AdKind::interstitial,
+         [&](AdNetworks& n) {
+             admob = n.admob().CreateInterstitial("u");
+             admob->LoadAd({});
+             Report("AdMob", AdKind::interstitial, "loaded");
+             admob->Show();
+         },
+         [&](AdNetworks&) { admob->Show(); }},
+        {"AdMob", AdKind::rewarded,
+         [&](AdNetworks& n) {
+             n.admob().RewardBasedVideo()->LoadAd({}, "u");
+             Report("AdMob", AdKind::rewarded, "loaded");
+             n.admob().RewardBasedVideo()->Show();
+         },
+         [&](AdNetworks& n) { n.admob().RewardBasedVideo()->Show(); }},
+        {"VideoAds", AdKind::rewarded,
+         [&](AdNetworks& n) {
+             n.videoAds().Initialize("1", false);
+             Report("VideoAds", AdKind::rewarded, "loaded");
+             n.videoAds().Show(*n.videoAds().GetPlacementContent("rewardedVideo"), {});
+         },
+         [&](AdNetworks& n) {
+             n.videoAds().Show({"rewardedVideo", true}, {});
+         }},
+        {"Facebook", AdKind::rewarded,
+         [&](AdNetworks& n) {
+             facebook = n.facebook().CreateRewardedVideo("fb");
+             facebook->LoadAd();
+             Report("Facebook", AdKind::rewarded, "loaded");
+             facebook->Show();
+         },
+         [&](AdNetworks&) { facebook->Show(); }},
+        {"AdColony", AdKind::rewarded,
+         [&](AdNetworks& n) {
+             n.adColony().OnRequestInterstitial.AddListener(
+                 [&](Ref<AdColonyInterstitial> ad) { adColony = ad; });
+             const AdColonyAdOptions options{false, false};
+             n.adColony().RequestInterstitialAd("z", &options);
+             Report("AdColony", AdKind::rewarded, "loaded");
+             n.adColony().ShowAd(*adColony);
+         },
+         [&](AdNetworks& n) { n.adColony().ShowAd(*adColony); }},
+        {"Chartboost", AdKind::rewarded,
+         [&](AdNetworks& n) {
+             n.chartboost().CacheRewardedVideo("Default");
+             Report("Chartboost", AdKind::rewarded, "loaded", "Default");
+             n.chartboost().ShowRewardedVideo("Default");
+         },
+         [&](AdNetworks& n) { n.chartboost().ShowRewardedVideo("Default"); }},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.network) + " " + std::string(AdKindName(c.kind));
+        Make(nullptr);
+        c.loadAndShow(*networks);
+        ASSERT_TRUE(networks->Showing()) << name << ": the first show is on screen";
+        Report(c.network, c.kind,
+               c.kind == AdKind::rewarded && std::string(c.network) == "VideoAds" ? "finished"
+                                                                                  : "closed");
+        ASSERT_FALSE(networks->Showing()) << name;
+        trace.clear();
+        c.showAgain(*networks);
+        EXPECT_FALSE(networks->Showing()) << name;
+        ASSERT_FALSE(Ads().empty()) << name;
+        EXPECT_EQ(Ads().back()["op"], "refused") << name;
+        EXPECT_EQ(Ads().back()["network"], c.network) << name;
+    }
 }
 
 TEST_F(AdNetworksTest, AnAdOnScreenStaysUntilAReportClosesIt) {
@@ -329,6 +434,49 @@ TEST_F(AdNetworksTest, SimulatedLoadsAnswerAfterTheirLatencyAsTheFillRateSays) {
         Frame();
         EXPECT_THAT(answers, ElementsAre(c.loaded ? "loaded" : "Sandbox says no"));
     }
+}
+
+}  // namespace
+}  // namespace trainsim::adnetworks_test
+
+namespace trainsim::adnetworks_test {
+namespace {
+
+// As on a phone, a full-screen ad suspends the game: frames run, but no game time passes until
+// the ad closes; a banner holds nothing.
+TEST_F(AdNetworksTest, AFullScreenAdHoldsTheGameUntilItCloses) {
+    Ref<AdMobInterstitial> ad = networks->admob().CreateInterstitial("u");
+    ad->LoadAd({});
+    Report("AdMob", AdKind::interstitial, "loaded");
+    ad->Show();
+    Frame();
+    ASSERT_TRUE(runtime->Held());
+    const double shownAt = runtime->time().time();
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(runtime->time().time(), shownAt) << "5 s with the ad up: no game time";
+    EXPECT_GT(runtime->time().unscaledDeltaTime(), 0.0f) << "real time still passes";
+    Report("AdMob", AdKind::interstitial, "closed");
+    EXPECT_FALSE(runtime->Held());
+    Frame();
+    EXPECT_GT(runtime->time().time(), shownAt) << "the game goes on after the close";
+}
+
+TEST_F(AdNetworksTest, AutocloseEndsAShowInItsOwnFrameWithoutAReward) {
+    networks->SetAutoclose("AdMob", AdKind::rewarded, true);
+    Frame();
+    int rewards = 0;
+    Ref<AdMobRewardBasedVideo> video = networks->admob().RewardBasedVideo();
+    video->OnAdRewarded.AddListener([&](AdMobRewardBasedVideo&, const AdMobReward&) { ++rewards; });
+    video->LoadAd({}, "u");
+    Report("AdMob", AdKind::rewarded, "loaded");
+    video->Show();
+    ASSERT_TRUE(networks->Showing());
+    Frame();
+    EXPECT_FALSE(networks->Showing());
+    EXPECT_FALSE(runtime->Held());
+    EXPECT_EQ(rewards, 0);
 }
 
 }  // namespace
