@@ -11,6 +11,7 @@
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
 #include "platform/prefs/DataFolderLock.h"
+#include "platform/runtime/CrashNote.h"
 #include "platform/runtime/DataError.h"
 
 namespace trainsim::automation {
@@ -175,14 +176,15 @@ private:
 // folder's lock last.
 struct RunningGame {
     std::shared_ptr<DataFolderLock> lock;
+    std::unique_ptr<CrashNote> crashNote;
     std::unique_ptr<Platform> platform;
     std::shared_ptr<void> game;
 };
 
 std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup& setup,
                                    Session& session, std::ostream& err, std::string& summary) {
-    options.traceSink = session.Sink();
-    options.logSink = EchoErrors(err);
+    options.traceSink = CrashNote::KeepTrace(session.Sink());
+    options.logSink = CrashNote::KeepLog(EchoErrors(err));
     auto running = std::make_unique<RunningGame>();
     // Before the settings are read: a second copy on the folder must not touch its files.
     if (!options.dataDir.empty()) {
@@ -193,6 +195,7 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
             return nullptr;
         }
         running->lock = std::move(lock).value();
+        running->crashNote = std::make_unique<CrashNote>(options.dataDir);
     }
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
@@ -204,6 +207,11 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
             std::to_string(problems.size()) + " problem(s) in the assets; the game cannot start";
         err << summary << '\n';
         return nullptr;
+    }
+    if (!options.dataDir.empty()) {
+        if (const auto crashed = CrashNote::Unreported(options.dataDir)) {
+            platform->runtime().log().Warning(*crashed);
+        }
     }
     if (setup.makeBackend) {
         platform->UseBackend(setup.makeBackend(*platform));

@@ -19,6 +19,8 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolderLock.h"
+#include "platform/runtime/CrashNote.h"
+#include "platform/runtime/LogFile.h"
 
 namespace trainsim::app {
 
@@ -72,11 +74,15 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     options.productName = o.productName;
     options.registerGameTypes = RegisterGameTypes;
     options.simulateAds = true;  // nobody scripts the networks in live play
-    options.logSink = [&err](LogLevel level, const std::string& text) {
-        if (level != LogLevel::Info) {
-            err << (level == LogLevel::Error ? "error: " : "warning: ") << text << '\n';
-        }
-    };
+    // Every line goes to the log file (for a bug report) and the crash note's last lines.
+    const auto logFile = std::make_shared<LogFile>(LogFile::Options{LogFile::DefaultPath()});
+    options.logSink = CrashNote::KeepLog(
+        [&err, toFile = LogFile::SinkFor(logFile)](LogLevel level, const std::string& text) {
+            toFile(level, text);
+            if (level != LogLevel::Info) {
+                err << (level == LogLevel::Error ? "error: " : "warning: ") << text << '\n';
+            }
+        });
     // A second copy on the same folder would cost the first one's progress: say so where a
     // player starting the game from a menu sees it, not only on the terminal.
     auto lock = DataFolderLock::Acquire(options.dataDir);
@@ -85,6 +91,7 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Train Sim", lock.error().c_str(), nullptr);
         return kMalformed;
     }
+    const CrashNote crashNote(options.dataDir);
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -93,6 +100,9 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     if (!problems.empty()) {
         err << problems.size() << " problem(s) in the assets; the game cannot start\n";
         return kMalformed;
+    }
+    if (const auto crashed = CrashNote::Unreported(options.dataDir)) {
+        platform->runtime().log().Warning(*crashed);
     }
     const auto backend =
         OpenDesktop(*platform, desktop, /*live=*/true, options.dataDir / "controls.json");
