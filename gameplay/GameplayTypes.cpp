@@ -39,20 +39,20 @@ void RegisterGameplayTypes(TypeRegistry& types) {
         .Field("PrimaryObjectives", &LevelManager::PrimaryObjectives)
         .Field("SecondaryObjectives", &LevelManager::SecondaryObjectives)
         .Field("ContainsCutScene", &LevelManager::ContainsCutScene)
-        .Field("CutSceneDelay", &LevelManager::CutSceneDelay)
+        .Seconds("CutSceneDelay", &LevelManager::CutSceneDelay)
         .Field("OnCutSceneEndEvent", &LevelManager::OnCutSceneEndEvent)
         .Field("PlayerSpawnPoint", &LevelManager::PlayerSpawnPoint)
         .Field("MyTrain", &LevelManager::MyTrain)
         .Field("MyTrainCam", &LevelManager::MyTrainCam)
         .Field("GpButtons", &LevelManager::GpButtons)
-        .Field("timeAloted", &LevelManager::timeAloted)
+        .Seconds("timeAloted", &LevelManager::timeAloted)
         .Field("timerScript", &LevelManager::timerScript)
         .Field("SpeedLimitAllocated", &LevelManager::SpeedLimitAllocated)
         .Method("ShowSecondaryObjectives", &LevelManager::ShowSecondaryObjectives);
 
     types.Component<TimerScript>("TimerScript")
         .Field("timerText", &TimerScript::timerText)
-        .Field("time", &TimerScript::time)
+        .Seconds("time", &TimerScript::time)
         .Field("stopTimer", &TimerScript::stopTimer);
 
     types.Component<StationDropPoint>("StationDropPoint")

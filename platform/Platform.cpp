@@ -15,7 +15,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/runtime/MeshRenderer.h"
-#include "platform/train/RailMarker.h"
 #include "platform/train/Trains.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
@@ -46,10 +45,6 @@ void RegisterPlatformTypes(TypeRegistry& types) {
     RegisterUiTypes(types);
     RegisterAudioTypes(types);
     RegisterTrainTypes(types);
-    types.Component<RailMarker>("RailMarker")
-        .Field("track", &RailMarker::track)
-        .Field("distance", &RailMarker::distance)
-        .Field("offset", &RailMarker::offset);
     RegisterCameraTypes(types);
 }
 

@@ -551,7 +551,7 @@ def scenery(length):
             objects.append(placed(f"Rock {k // 3 + 1}", d + 30, -side * (12 + k % 5), 0,
                                   [mesh("Stone", "Sphere", "Rocks", position=(0, 0.8, 0), scale=(3, 1.8, 2.4))]))
         if k % 6 == 0:
-            objects.append(placed(f"Mountain {k // 6 + 1}", d + 80, side * (320 + (k * 37) % 200), 0,
+            objects.append(placed(f"Mountain {k // 6 + 1}", min(d + 80, length), side * (320 + (k * 37) % 200), 0,
                                   [mesh("Peak", "Cone", "Mountains", position=(0, 90, 0), scale=(260, 180, 260))]))
         d += 110
         k += 1

@@ -42,10 +42,17 @@ ConditionHandler ObjectState(const char* key) {
 
 ConditionHandler Text() {
     ConditionHandler h;
-    h.options = {"equals", "contains", "matches"};
+    h.options = {"equals", "contains", "matches", "unchanged"};
     h.validate = [](const Json& condition, const std::string& where, Checker& check) {
         check.ObjectName(condition.at("text"), ChildPath(where, "text"));
         int tests = 0;
+        if (condition.contains("unchanged")) {
+            ++tests;
+            if (condition.at("unchanged") != Json(true)) {
+                check.Fail(ChildPath(where, "unchanged"),
+                           "unchanged takes true: the text a note step kept");
+            }
+        }
         for (const char* test : {"equals", "contains", "matches"}) {
             if (!condition.contains(test)) {
                 continue;
@@ -61,7 +68,7 @@ ConditionHandler Text() {
             }
         }
         if (tests != 1) {
-            check.Fail(where, "a text condition has one of equals, contains or matches");
+            check.Fail(where, "a text condition has one of equals, contains, matches or unchanged");
         }
     };
     h.evaluate = [](const Json& condition, Runner& runner) {
@@ -74,7 +81,13 @@ ConditionHandler Text() {
             return Outcome::Fail(found.object->Path() + " has no text label");
         }
         bool holds = false;
-        if (condition.contains("equals")) {
+        if (condition.contains("unchanged")) {
+            const std::string* noted = runner.Noted(found.object->Path());
+            if (noted == nullptr) {
+                return Outcome::Fail("no note step kept the text of " + found.object->Path());
+            }
+            holds = *text == *noted;
+        } else if (condition.contains("equals")) {
             holds = *text == condition.at("equals").get<std::string>();
         } else if (condition.contains("contains")) {
             holds = text->find(condition.at("contains").get<std::string>()) != std::string::npos;

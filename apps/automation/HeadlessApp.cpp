@@ -90,6 +90,11 @@ int CheckAssets(const HeadlessOptions& o, const HeadlessSetup& setup, std::ostre
                                                  "no such file, and the game needs it"));
         }
     }
+    if (loaded && setup.checkGameData) {
+        for (std::string& problem : setup.checkGameData(*platform)) {
+            problems.push_back(std::move(problem));
+        }
+    }
     // The game reads its own configuration (the ads set-up) when it starts: start it once.
     if (problems.empty() && setup.startGame) {
         try {

@@ -39,6 +39,9 @@ struct HeadlessSetup {
     // Configuration files the game cannot start without ("ads" for ads.json): --check-assets
     // refuses assets that lack one, rather than let the game fall back on defaults unseen.
     std::vector<std::string> requiredConfigs;
+    // The game's own checks of loaded data, each problem as "file: at /path: reason";
+    // --check-assets lists them all (the game's start refuses the first).
+    std::function<std::vector<std::string>(Platform&)> checkGameData;
 };
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,13 @@ public:
     bool AnyTraced(const std::function<bool(const Json&)>& match) const;
     std::size_t TracedCount() const { return earlier_.size() + current_.size(); }
 
+    // Label texts a note step kept, by object path, for "unchanged" to compare against.
+    void Note(const std::string& path, std::string text) { notes_[path] = std::move(text); }
+    const std::string* Noted(const std::string& path) const {
+        const auto it = notes_.find(path);
+        return it == notes_.end() ? nullptr : &it->second;
+    }
+
 private:
     void Observe(const Json& event);
     // Frames until `done` says so (Pass), a frame fails (that failure), or the game time given
@@ -90,6 +98,7 @@ private:
     std::uint64_t framesRun_ = 0;
     std::deque<Json> earlier_;  ///< events of the previous step
     std::deque<Json> current_;  ///< events of this step
+    std::map<std::string, std::string> notes_;
 };
 
 }  // namespace trainsim::automation

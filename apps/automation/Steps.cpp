@@ -223,6 +223,28 @@ StepHandler Print() {
     return h;
 }
 
+// Keeps a label's text as it stands, for a later {"text": ..., "unchanged": true}.
+StepHandler Note() {
+    StepHandler h;
+    h.validate = [](const Json& step, const std::string& where, Checker& check) {
+        check.ObjectName(step.at("note"), ChildPath(where, "note"));
+    };
+    h.execute = [](const Json& step, Runner& runner) {
+        const Found found =
+            FindNamedObject(step.at("note").get<std::string>(), runner.runtime(), runner.types());
+        if (!found.object) {
+            return Outcome::Fail(found.why);
+        }
+        const auto text = LabelText(*found.object, runner.types());
+        if (!text) {
+            return Outcome::Fail(found.object->Path() + " has no text label");
+        }
+        runner.Note(found.object->Path(), *text);
+        return Outcome::Pass("noted the text of " + found.object->Path() + ": " + *text);
+    };
+    return h;
+}
+
 StepHandler Expect() {
     StepHandler h;
     h.validate = [](const Json& step, const std::string& where, Checker& check) {
@@ -245,6 +267,7 @@ void RegisterRunnerSteps(Registry& registry) {
     registry.AddStep("online", Online());
     registry.AddStep("prefs", Prefs());
     registry.AddStep("print", Print());
+    registry.AddStep("note", Note());
     registry.AddStep("expect", Expect());
 }
 

@@ -1,9 +1,12 @@
 #include "apps/game/Game.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "ads/AdsConfig.h"
 #include "ads/AdsManager.h"
+#include "apps/automation/HeadlessApp.h"
+#include "apps/game/GameDataCheck.h"
 #include "core/CoreTypes.h"
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
@@ -30,6 +33,22 @@ void RegisterGameTypes(TypeRegistry& types) {
     RegisterGameplayTypes(types);
     RegisterScreensTypes(types);
     RegisterMenusTypes(types);
+}
+
+void DescribeGame(automation::HeadlessSetup& setup) {
+    setup.registerGameTypes = RegisterGameTypes;
+    setup.registerSteps = RegisterGameSteps;
+    setup.requiredConfigs = RequiredConfigs();
+    setup.checkGameData = [](Platform& platform) {
+        std::vector<std::string> problems;
+        for (const DataError& problem : CheckGameData(platform.assets())) {
+            problems.emplace_back(problem.what());
+        }
+        return problems;
+    };
+    setup.startGame = [](Platform& platform) -> std::shared_ptr<void> {
+        return std::make_shared<GameSession>(platform);
+    };
 }
 
 void ResetGame() {
@@ -71,6 +90,10 @@ GameSession::GameSession(Platform& platform) {
     }
     // A broken ads.json stops the start with its file, path and reason, like any bad data.
     LoadAdsConfig(platform.assets());
+    // Tables that disagree would fail only when a player reaches the missing entry.
+    if (const auto problems = CheckGameData(platform.assets()); !problems.empty()) {
+        throw problems.front();
+    }
     ResetGame();
     GameConstants::UsePrefs(platform.prefs());
     RequireUsableProgress(platform.prefs());

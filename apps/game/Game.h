@@ -12,12 +12,17 @@ class TypeRegistry;
 
 namespace automation {
 class Registry;
-}
+struct HeadlessSetup;
+}  // namespace automation
 
 // The configuration files the game cannot start without (assets/<name>.json).
 inline std::vector<std::string> RequiredConfigs() {
     return {"app", "ads"};
 }
+
+// Fills in what both programs' runs share: the game's types, steps, required configuration,
+// data checks and session. The programs add their assets folder and backend.
+void DescribeGame(automation::HeadlessSetup& setup);
 
 // Every game component type, method and static field, for the loader and for automation.
 void RegisterGameTypes(TypeRegistry& types);

@@ -1,7 +1,6 @@
 // trainsim-headless: boots the game without a window and plays a scenario, or checks the assets.
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         trainsim::automation::HeadlessSetup setup;
         setup.defaultAssets = TRAINSIM_ASSETS_DIR;
-        setup.registerGameTypes = trainsim::RegisterGameTypes;
-        setup.registerSteps = trainsim::RegisterGameSteps;
-        setup.requiredConfigs = trainsim::RequiredConfigs();
-        setup.startGame = [](trainsim::Platform& platform) -> std::shared_ptr<void> {
-            return std::make_shared<trainsim::GameSession>(platform);
-        };
+        trainsim::DescribeGame(setup);
         return trainsim::automation::RunHeadless(args, setup, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "trainsim-headless: " << e.what() << '\n';

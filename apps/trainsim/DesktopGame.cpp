@@ -147,17 +147,13 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     automation::HeadlessSetup setup;
     setup.defaultAssets = TRAINSIM_ASSETS_DIR;
-    setup.registerGameTypes = RegisterGameTypes;
-    setup.requiredConfigs = RequiredConfigs();
+    DescribeGame(setup);
     setup.registerSteps = [](automation::Registry& registry) {
         RegisterGameSteps(registry);
         RegisterScreenshotStep(registry);
     };
     setup.makeBackend = [desktop](Platform& platform) -> std::shared_ptr<Backend> {
         return OpenDesktop(platform, desktop, /*live=*/false);
-    };
-    setup.startGame = [](Platform& platform) -> std::shared_ptr<void> {
-        return std::make_shared<GameSession>(platform);
     };
     return automation::RunHeadless(desktop.rest, setup, out, err);
 }

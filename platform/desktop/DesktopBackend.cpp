@@ -204,10 +204,18 @@ void DesktopBackend::PumpEvents() {
             closeRequested_ = true;
             continue;
         }
+        // As a phone suspends an app it leaves: no game time passes until the window is back.
         if (event.type == SDL_WINDOWEVENT && options_.live &&
             (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
             runtime_->Suspend();
+            runtime_->Hold(kFocusHolder, true);
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && options_.live &&
+            (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            runtime_->Hold(kFocusHolder, false);
             continue;
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {

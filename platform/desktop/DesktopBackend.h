@@ -74,6 +74,7 @@ public:
     Renderer& renderer() { return *renderer_; }
 
 private:
+    static constexpr const char* kFocusHolder = "window focus";
     DesktopBackend() = default;
     void HandlePointer(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key, const KeyBinding& binding);

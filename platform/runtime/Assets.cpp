@@ -293,6 +293,7 @@ void CheckNode(const TemplateNode& node, NodeScope& scope, const std::string& fi
                std::vector<std::string>& errors) {
     for (const ComponentNode& component : node.components) {
         std::unique_ptr<Behaviour> scratch = component.type->create();
+        const std::size_t before = errors.size();
         for (const auto& [key, value] : component.fields.items()) {
             const FieldInfo* field = component.type->FindField(key);
             scope.where.clear();
@@ -301,6 +302,14 @@ void CheckNode(const TemplateNode& node, NodeScope& scope, const std::string& fi
             } catch (const FieldError& e) {
                 errors.push_back(DataError::Format(
                     file, component.where + "/" + key + Where(scope.where), e.what()));
+            }
+        }
+        if (component.type->check && errors.size() == before) {
+            try {
+                component.type->check(*scratch);
+            } catch (const FieldError& e) {
+                errors.push_back(DataError::Format(
+                    file, component.where + "/" + component.type->checkField, e.what()));
             }
         }
     }

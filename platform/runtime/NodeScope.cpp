@@ -74,13 +74,35 @@ Ref<Behaviour> NodeScope::ResolveComponent(std::string_view path, std::string_vi
             continue;
         }
         if (Checking()) {
-            return {};
+            return candidate.type->lentToChecks && !lending_ ? Lend(candidate) : Ref<Behaviour>();
         }
         auto it = components_.find(&candidate);
         return it == components_.end() ? Ref<Behaviour>() : Ref<Behaviour>(*it->second);
     }
     const std::string what = named ? std::string(typeName) : std::string(wanted);
     throw FieldError("object " + Quote(path.substr(1)) + " has no component " + Quote(what));
+}
+
+Ref<Behaviour> NodeScope::Lend(const ComponentNode& node) {
+    if (const auto it = lent_.find(&node); it != lent_.end()) {
+        return it->second ? Ref<Behaviour>(*it->second) : Ref<Behaviour>();
+    }
+    std::unique_ptr<Behaviour> copy = node.type->create();
+    std::vector<std::string> saved = std::move(this->where);
+    lending_ = true;
+    try {
+        for (const auto& [key, value] : node.fields.items()) {
+            this->where.clear();
+            node.type->FindField(key)->decode(*copy, value, *this);
+        }
+    } catch (const FieldError&) {
+        copy.reset();
+    }
+    lending_ = false;
+    this->where = std::move(saved);
+    Behaviour* lent = copy.get();
+    lent_[&node] = std::move(copy);
+    return lent ? Ref<Behaviour>(*lent) : Ref<Behaviour>();
 }
 
 Ref<Asset> NodeScope::ResolveAsset(std::string_view name, bool (*accepts)(const Asset&),

@@ -2,6 +2,7 @@
 // the same way while checking the data and while instantiating it.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,12 +36,17 @@ public:
 
 private:
     const TemplateNode& FindNode(std::string_view path) const;
+    // The checking copy of a component that lends itself to checks (null when its own fields
+    // do not decode: their errors are reported where it is checked).
+    Ref<Behaviour> Lend(const ComponentNode& node);
 
     const Assets* assets_;  ///< the database that owns the template; it outlives this scope
     const TemplateNode* root_;
     const std::vector<TemplateNode>* sceneRoots_;
     std::unordered_map<const TemplateNode*, GameObject*> objects_;
     std::unordered_map<const ComponentNode*, Behaviour*> components_;
+    std::unordered_map<const ComponentNode*, std::unique_ptr<Behaviour>> lent_;
+    bool lending_ = false;  ///< a lent copy's own references stay empty
 };
 
 }  // namespace trainsim

@@ -3,6 +3,7 @@
 // static fields automation may read.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ struct ComponentType {
         prototype;  ///< an unattached instance, for type tests while checking
     bool (*accepts)(const Behaviour&) = nullptr;  ///< is this component of this type (or derived)?
     std::vector<FieldInfo> fields;
+    // A check of the decoded fields together, at load; throws FieldError, reported at checkField.
+    std::function<void(const Behaviour&)> check;
+    std::string checkField;
+    // While data is checked, a reference to this component gets a copy decoded from its
+    // fields (its own references left empty), so that another component's check can read it.
+    bool lentToChecks = false;
 
     const FieldInfo* FindField(std::string_view field) const;
     // True when this type derives from the type `test` stands for.
@@ -82,6 +89,36 @@ public:
             CollectObjects(static_cast<const T&>(b).*member, out);
         };
         type_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A length of time in seconds: a negative one (or not a number) is bad data, refused at
+    // load rather than left to run a countdown backwards.
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> ComponentBuilder& Seconds(std::string name,
+                                                                   float Owner::*member) {
+        Field(std::move(name), member);
+        type_->fields.back().decode = [member](Behaviour& b, const Json& j, DecodeContext& ctx) {
+            float seconds = 0.0f;
+            Decode(j, seconds, ctx);
+            if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+                throw FieldError("expected seconds, 0 or more, got " + j.dump());
+            }
+            static_cast<T&>(b).*member = seconds;
+        };
+        return *this;
+    }
+
+    // `check(component)` throws FieldError when the fields, each fine alone, cannot work together;
+    // the message names `field`.
+    template <class F>
+    ComponentBuilder& Check(std::string field, F check) {
+        type_->checkField = std::move(field);
+        type_->check = [check](const Behaviour& b) { check(static_cast<const T&>(b)); };
+        return *this;
+    }
+    ComponentBuilder& LentToChecks() {
+        type_->lentToChecks = true;
         return *this;
     }
 

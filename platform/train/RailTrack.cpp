@@ -1,12 +1,21 @@
 // Laying a track's path from its object, again only when the object or its segments change.
 #include "platform/train/RailTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/runtime/Transform.h"
 
 namespace trainsim {
+
+float RailTrack::LaidLength() const {
+    double total = 0.0;
+    for (const RailSegment& segment : segments) {
+        total += std::max(0.0, static_cast<double>(segment.length));
+    }
+    return static_cast<float>(total);
+}
 
 const RailPath& RailTrack::Path() const {
     const Transform& t = transform();

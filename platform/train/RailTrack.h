@@ -18,6 +18,8 @@ public:
     std::vector<RailSegment> segments;
 
     float Length() const { return Path().Length(); }
+    // The same length from the pieces alone, before the track is placed anywhere.
+    float LaidLength() const;
     // `distance` in metres from the start, clamped to [0, Length()].
     RailPose PoseAt(float distance) const { return Path().PoseAt(distance); }
     // How far along the route its point nearest to `point` is: where a train set down beside

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/train/RailMarker.h"
 #include "platform/train/RailTrack.h"
 #include "platform/train/TrainController.h"
 
@@ -58,7 +59,22 @@ Trains& AddTrains(Runtime& runtime) {
 }
 
 void RegisterTrainTypes(TypeRegistry& types) {
-    types.Component<RailTrack>("RailTrack").Field("segments", &RailTrack::segments);
+    types.Component<RailTrack>("RailTrack").Field("segments", &RailTrack::segments).LentToChecks();
+    types.Component<RailMarker>("RailMarker")
+        .Field("track", &RailMarker::track)
+        .Field("distance", &RailMarker::distance)
+        .Field("offset", &RailMarker::offset)
+        // A marker off either end would stand at the end instead, where nobody placed it.
+        .Check("distance", [](const RailMarker& marker) {
+            if (!marker.track) {
+                return;
+            }
+            const float length = marker.track->LaidLength();
+            if (!(marker.distance >= 0.0f && marker.distance <= length)) {
+                throw FieldError(Json(marker.distance).dump() + " m is off its track, which is " +
+                                 Json(length).dump() + " m long");
+            }
+        });
     types.Component<TrainController>("TrainController")
         .Field("track", &TrainController::track)
         .Field("maxSpeed", &TrainController::maxSpeed)

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "apps/automation/ObjectQuery.h"
 #include "tests/apps/AutomationTestKit.h"
 
 namespace trainsim::automation_test {
@@ -112,6 +113,24 @@ TEST_F(ConditionsTest, TracedSeesTheEventsSinceTheLastStep) {
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(result.failedStep, 3u) << result.message;
     EXPECT_THAT(result.message, HasSubstr("was not traced since the last step"));
+}
+
+// "unchanged" compares a label with the text the last note step kept of it.
+TEST_F(ConditionsTest, UnchangedComparesWithTheNotedText) {
+    ASSERT_TRUE(Play(Json::parse(R"([{"note": "Game/Menu/Title"}])")).ok);
+    const char* unchanged = R"({"text": "Game/Menu/Title", "unchanged": true})";
+    ExpectCases({{unchanged, true, "\"Level 3\""},
+                 {R"({"text": "Game/Menu/Play", "unchanged": true})", false,
+                  "no note step kept the text of Game/Menu/Play"}});
+
+    const automation::Found title =
+        automation::FindNamedObject("Game/Menu/Title", platform->runtime(), platform->types());
+    ASSERT_NE(title.object, nullptr);
+    title.object->GetComponent<Label>()->text = "Level 4";
+    ExpectCases({{unchanged, false, "\"Level 4\""}});
+
+    ASSERT_TRUE(Play(Json::parse(R"([{"note": "Game/Menu/Title"}])")).ok);
+    ExpectCases({{unchanged, true, "\"Level 4\""}});
 }
 
 }  // namespace

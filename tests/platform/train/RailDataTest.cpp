@@ -80,6 +80,47 @@ TEST_F(RailData, BadTracksAreRefusedWithThePlaceAndTheReason) {
     }
 }
 
+// A line-side object placed along a 200 m track, as the levels place their boards and scenery.
+Json MarkedLine(const Json& distance) {
+    return {
+        {"name", "Line"},
+        {"children",
+         {TrackObject({{{"length", 120}}, {{"length", 80}, {"turn", 30}}}),
+          {{"name", "Board"},
+           {"components",
+            {{{"type", "RailMarker"}, {"track", "@Track:RailTrack"}, {"distance", distance}}}}}}}};
+}
+
+TEST_F(RailData, AMarkerMustStandOnItsTrack) {
+    const struct {
+        double distance;
+        bool fits;
+    } cases[] = {{0, true}, {150, true}, {200, true}, {200.5, false}, {2120, false}, {-1, false}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        const std::vector<std::string> errors =
+            Load("templates/Marked" + std::to_string(index++), MarkedLine(c.distance));
+        if (c.fits) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("at /children/1/components/0/distance: "), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("is off its track, which is 200.0 m long"), std::string::npos)
+            << errors[0];
+    }
+}
+
+TEST_F(RailData, AMarkerOnABrokenTrackReportsOnlyTheTrack) {
+    Json line = MarkedLine(5000);
+    line["children"][0]["components"][0]["segments"] = Json::array();
+    const std::vector<std::string> errors = Load("templates/Broken", line);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/segments: "), std::string::npos) << errors[0];
+}
+
 TEST_F(RailData, ALevelTrackAndATrainTemplateLoadAsWritten) {
     const Json segments = {{{"length", 120.0}, {"turn", 0.0}},
                            {{"length", 80.0}, {"turn", -45.0}},
