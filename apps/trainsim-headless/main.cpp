@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/automation/AssetLookup.h"
 #include "apps/automation/HeadlessApp.h"
 #include "apps/game/Game.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         trainsim::automation::HeadlessSetup setup;
         setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+        setup.assetSearch = trainsim::automation::AssetCandidates(
+            trainsim::automation::RunningExecutable(), TRAINSIM_ASSETS_DIR);
         setup.registerGameTypes = trainsim::RegisterGameTypes;
         setup.registerSteps = trainsim::RegisterGameSteps;
         setup.requiredConfigs = trainsim::RequiredConfigs();
