@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         trainsim::automation::HeadlessSetup setup;
-        setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+        setup.defaultAssets = TRAINSIM_FALLBACK_ASSETS;
         setup.assetSearch = trainsim::automation::AssetCandidates(
-            trainsim::automation::RunningExecutable(), TRAINSIM_ASSETS_DIR);
+            trainsim::automation::RunningExecutable(), TRAINSIM_FALLBACK_ASSETS);
         setup.registerGameTypes = trainsim::RegisterGameTypes;
         setup.registerSteps = trainsim::RegisterGameSteps;
         setup.requiredConfigs = trainsim::RequiredConfigs();

@@ -113,7 +113,8 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
         platform->runtime().log().Warning(*crashed);
     }
     const auto backend =
-        OpenDesktop(*platform, desktop, /*live=*/true, options.dataDir / "controls.json");
+        OpenDesktop(*platform, desktop, /*live=*/true,
+                    {options.dataDir / "controls.json", options.dataDir / "window.json"});
     platform->UseBackend(backend);
     GameSession game(*platform);
     Runtime& runtime = platform->runtime();
@@ -132,6 +133,7 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
         }
     }
     runtime.Quit();  // the settings are written
+    backend->SaveWindowState();
     out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
     return kHeld;
 }

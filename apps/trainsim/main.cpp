@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         namespace automation = trainsim::automation;
         return trainsim::app::RunDesktop(
             args, std::cout, std::cerr,
-            automation::AssetCandidates(automation::RunningExecutable(), TRAINSIM_ASSETS_DIR));
+            automation::AssetCandidates(automation::RunningExecutable(), TRAINSIM_FALLBACK_ASSETS));
     } catch (const std::exception& e) {
         std::cerr << "trainsim: " << e.what() << '\n';
     } catch (...) {
