@@ -15,7 +15,11 @@ install(TARGETS trainsim trainsim-headless RUNTIME DESTINATION games)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION ${installed_data}/assets
         PATTERN "*.md" EXCLUDE)
 
-install(FILES "${packaging}/${TRAINSIM_ID}.desktop" DESTINATION share/applications)
+# The menu starts the game by its full path: /usr/games is not on every PATH (root's, say).
+set(TRAINSIM_EXEC "${CMAKE_INSTALL_PREFIX}/games/trainsim")
+configure_file("${packaging}/${TRAINSIM_ID}.desktop.in"
+               "${CMAKE_BINARY_DIR}/packaging/${TRAINSIM_ID}.desktop" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/packaging/${TRAINSIM_ID}.desktop" DESTINATION share/applications)
 foreach(size 64 128 256)
   install(FILES "${packaging}/icons/${TRAINSIM_ID}-${size}.png"
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${TRAINSIM_ID}.png)

@@ -12,7 +12,7 @@ build=build/package/release
 # builder's own source tree to fall back on.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_UNITY_BUILD=ON -DTRAINSIM_WERROR=ON -DTRAINSIM_TESTS=OFF -DTRAINSIM_BENCHMARKS=OFF \
-  -DTRAINSIM_SOURCE_TREE_ASSETS=OFF >/dev/null
+  -DTRAINSIM_SOURCE_TREE_ASSETS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "$jobs" --target trainsim trainsim-headless trainsim_manual >/dev/null
 rm -f build/package/trainsim_*.deb
 (cd "$build" && cpack -G DEB -B "$PWD/.." >/dev/null)
@@ -37,7 +37,11 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24"
   "$games/trainsim" --frames 20 --offline --data-dir "$root/data" --window 640x360 \
   --screenshot-at "0.2:$root/shot.png"
 [ -s "$root/shot.png" ]
-desktop-file-validate "$data/applications/com.vostrel.trainsim.desktop"
+desktop="$data/applications/com.vostrel.trainsim.desktop"
+desktop-file-validate "$desktop"
+# The menu's command is the packaged program.
+exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
+[ "$exec_line" = /usr/games/trainsim ] && [ -x "$root$exec_line" ]
 appstreamcli validate --no-net "$data/metainfo/com.vostrel.trainsim.metainfo.xml"
 zcat "$data/man/man6/trainsim.6.gz" | grep -q "trainsim $version"
 # A game a player downloads stays small.
