@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Everything CI checks, from a fresh clone: installs the missing packages, checks the style,
-# builds with warnings as errors, runs every test, checks the shipped data, then builds and
-# runs the whole suite again under the address and undefined-behaviour sanitizers; then the
-# cross-thread tests under the thread sanitizer, and a short fuzzing run of the data readers.
+# builds with warnings as errors, runs every test, checks the shipped data and the Debian package,
+# then builds and runs the whole suite again under the address and undefined-behaviour
+# sanitizers; then the cross-thread tests under the thread sanitizer, and a short fuzzing run of
+# the data readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ echo "== debug build, warnings as errors"
 bash scripts/build.sh dev
 ctest --preset dev -j "$jobs"
 build/dev/apps/trainsim-headless/trainsim-headless --check-assets
+
+echo "== the Debian package: built, unpacked, played from its own folders and validated"
+bash scripts/package.sh --check
 
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan

@@ -50,8 +50,10 @@ std::string Usage(std::string_view program) {
         "      boots the game and runs N frames\n"
         "  P --help\n"
         "  P --version\n"
-        "      prints \"trainsim VERSION\"\n"
-        "flags win over the scenario's own dt, seed and online; dt is 1/60 s by default\n";
+        "      prints the program's name and the build's version\n"
+        "flags win over the scenario's own dt, seed and online; dt is 1/60 s by default\n"
+        "the assets are --assets DIR, else ../share/games/trainsim/assets beside the program,\n"
+        "else the source tree's; exit 2 when none is there\n";
     std::string text;
     std::size_t start = 0;
     while (start < kText.size()) {
@@ -70,8 +72,8 @@ std::string Usage(std::string_view program) {
     return text;
 }
 
-std::string VersionLine() {
-    return std::string("trainsim ") + TRAINSIM_VERSION + "\n";
+std::string VersionLine(std::string_view program) {
+    return std::string(program) + " " + TRAINSIM_VERSION + "\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
@@ -152,6 +154,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     }
     if (nonEmpty("--assets")) {
         o.assets = text("--assets");
+        o.assetsGiven = true;
     }
     if (nonEmpty("--data-dir")) {
         o.dataDir = text("--data-dir");

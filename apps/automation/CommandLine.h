@@ -14,7 +14,7 @@ struct HeadlessOptions {
     enum class Mode {
         Usage,        ///< no arguments: print usage, exit 2
         Help,         ///< --help: print usage, exit 0
-        Version,      ///< --version: print VersionLine(), exit 0
+        Version,      ///< --version: print VersionLine(program), exit 0
         Scenario,     ///< --scenario FILE --trace OUT
         CheckAssets,  ///< --check-assets
         Frames,       ///< --frames N: a smoke run
@@ -23,6 +23,7 @@ struct HeadlessOptions {
     std::filesystem::path scenario;
     std::filesystem::path trace;  ///< empty: no trace (smoke runs only)
     std::filesystem::path assets;
+    bool assetsGiven = false;  ///< --assets named the folder: no other place is looked in
     std::optional<std::filesystem::path> dataDir;  ///< unset: DefaultDataDir()
     std::optional<std::uint64_t> seed;
     std::optional<double> dt;
@@ -44,7 +45,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
 // The runner's ways to start and their flags, for a program of that name.
 std::string Usage(std::string_view program = "trainsim-headless");
 
-// "trainsim VERSION" and a newline, the build's version; both programs answer --version with it.
-std::string VersionLine();
+// "PROGRAM VERSION" and a newline, the build's version: each program's answer to --version.
+std::string VersionLine(std::string_view program = "trainsim-headless");
 
 }  // namespace trainsim::automation

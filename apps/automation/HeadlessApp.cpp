@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "apps/automation/AssetLookup.h"
 #include "apps/automation/Builtins.h"
 #include "apps/automation/CommandLine.h"
 #include "apps/automation/Registry.h"
@@ -327,23 +328,31 @@ int WithTrace(Play play, const HeadlessOptions& o, const HeadlessSetup& setup, s
 
 int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup, std::ostream& out,
                 std::ostream& err) {
-    const ParsedCommandLine parsed = ParseCommandLine(args, setup.defaultAssets);
-    const HeadlessOptions& o = parsed.options;
+    ParsedCommandLine parsed = ParseCommandLine(args, setup.defaultAssets);
+    HeadlessOptions& o = parsed.options;
     if (o.mode == HeadlessOptions::Mode::Help) {
-        out << Usage();
+        out << Usage(setup.program);
         return exit_code::kHeld;
     }
     if (o.mode == HeadlessOptions::Mode::Version) {
-        out << VersionLine();
+        out << VersionLine(setup.program);
         return exit_code::kHeld;
     }
     if (!parsed.errors.empty() || o.mode == HeadlessOptions::Mode::Usage) {
         for (const std::string& error : parsed.errors) {
             err << error << '\n';
         }
-        err << Usage();
+        err << Usage(setup.program);
         return exit_code::kMalformed;
     }
+    const AssetLookup assets = FindAssets(
+        o.assetsGiven ? std::optional(o.assets) : std::nullopt,
+        setup.assetSearch.empty() ? std::vector{setup.defaultAssets} : setup.assetSearch);
+    if (!assets.found) {
+        err << setup.program << ": " << assets.problem << '\n';
+        return exit_code::kMalformed;
+    }
+    o.assets = *assets.found;
     switch (o.mode) {
         case HeadlessOptions::Mode::CheckAssets:
             return CheckAssets(o, setup, out, err);

@@ -25,7 +25,10 @@ inline constexpr int kMalformed = 2;  ///< a flag, the scenario or the data cann
 }  // namespace exit_code
 
 struct HeadlessSetup {
+    std::string program = "trainsim-headless";  ///< in the usage, --version and messages
     std::filesystem::path defaultAssets;
+    // Where to look for the assets without --assets, in order; empty: defaultAssets alone.
+    std::vector<std::filesystem::path> assetSearch;
     // The game's component types and static fields, for the platform and for checking scenarios.
     std::function<void(TypeRegistry&)> registerGameTypes;
     // Steps and conditions beyond the built-in ones.

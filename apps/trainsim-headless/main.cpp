@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/automation/AssetLookup.h"
 #include "apps/automation/HeadlessApp.h"
 #include "apps/game/Game.h"
 
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         trainsim::automation::HeadlessSetup setup;
-        setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+        setup.defaultAssets = TRAINSIM_FALLBACK_ASSETS;
+        setup.assetSearch = trainsim::automation::AssetCandidates(
+            trainsim::automation::RunningExecutable(), TRAINSIM_FALLBACK_ASSETS);
         trainsim::DescribeGame(setup);
         return trainsim::automation::RunHeadless(args, setup, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -77,6 +77,7 @@ DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
             if (!ParseSize(value, out.width, out.height)) {
                 out.errors.push_back("--window: expected WIDTHxHEIGHT, got \"" + value + "\"");
             }
+            out.windowGiven = true;
         } else {
             int preset = -1;
             const auto r = std::from_chars(value.data(), value.data() + value.size(), preset);

@@ -15,6 +15,7 @@ struct DesktopArgs {
     std::filesystem::path screenshotFile;
     int width = 1280;  ///< --window WIDTHxHEIGHT
     int height = 720;
+    bool windowGiven = false;         ///< --window was given: its size wins over the saved one
     std::optional<int> quality;       ///< --quality 0..5
     std::vector<std::string> rest;    ///< everything else, in order
     std::vector<std::string> errors;  ///< each names the flag and says why

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "apps/automation/AssetLookup.h"
 #include "apps/automation/CommandLine.h"
 #include "apps/automation/HeadlessApp.h"
 #include "apps/automation/Registry.h"
@@ -48,7 +49,8 @@ void RegisterScreenshotStep(automation::Registry& registry) {
     registry.AddStep("screenshot", std::move(step));
 }
 
-int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
+int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path>& assetSearch,
+             std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest = desktop.rest;
     rest.insert(rest.end(), {"--frames", "0"});  // the shared parser's options, then play
     const automation::ParsedCommandLine parsed =
@@ -57,12 +59,18 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         for (const std::string& error : parsed.errors) {
             err << error << '\n';
         }
-        err << automation::Usage();
+        err << DesktopUsage();
         return kMalformed;
     }
     const automation::HeadlessOptions& o = parsed.options;
+    const automation::AssetLookup assets =
+        automation::FindAssets(o.assetsGiven ? std::optional(o.assets) : std::nullopt, assetSearch);
+    if (!assets.found) {
+        err << "trainsim: " << assets.problem << '\n';
+        return kMalformed;
+    }
     PlatformOptions options;
-    options.assetsDir = o.assets;
+    options.assetsDir = *assets.found;
     options.dataDir = o.dataDir.value_or(DefaultDataDir());
     if (o.seed) {
         options.seed = *o.seed;
@@ -105,7 +113,8 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         platform->runtime().log().Warning(*crashed);
     }
     const auto backend =
-        OpenDesktop(*platform, desktop, /*live=*/true, options.dataDir / "controls.json");
+        OpenDesktop(*platform, desktop, /*live=*/true,
+                    {options.dataDir / "controls.json", options.dataDir / "window.json"});
     platform->UseBackend(backend);
     GameSession game(*platform);
     Runtime& runtime = platform->runtime();
@@ -124,13 +133,17 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         }
     }
     runtime.Quit();  // the settings are written
+    backend->SaveWindowState();
     out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
     return kHeld;
 }
 
 }  // namespace
 
-int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const std::vector<std::filesystem::path>& assetSearch) {
+    const std::vector<std::filesystem::path> search =
+        assetSearch.empty() ? std::vector<std::filesystem::path>{TRAINSIM_ASSETS_DIR} : assetSearch;
     const DesktopArgs desktop = ParseDesktopArgs(args);
     if (desktop.help) {
         out << DesktopUsage();
@@ -143,10 +156,12 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kMalformed;
     }
     if (desktop.live) {
-        return PlayLive(desktop, out, err);
+        return PlayLive(desktop, search, out, err);
     }
     automation::HeadlessSetup setup;
+    setup.program = "trainsim";
     setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+    setup.assetSearch = search;
     DescribeGame(setup);
     setup.registerSteps = [](automation::Registry& registry) {
         RegisterGameSteps(registry);

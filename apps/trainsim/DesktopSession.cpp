@@ -9,15 +9,16 @@
 namespace trainsim::app {
 
 std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const DesktopArgs& args,
-                                                     bool live,
-                                                     const std::filesystem::path& controlsFile) {
+                                                     bool live, const DesktopFiles& files) {
     Runtime& runtime = platform.runtime();
     desktop::DesktopOptions options;
     options.window.width = args.width;
     options.window.height = args.height;
     options.live = live;
     options.sound = live;
-    options.controlsFile = controlsFile;
+    options.controlsFile = files.controls;
+    options.windowStateFile = files.windowState;
+    options.windowSizeFromState = !args.windowGiven;
     options.screenshotAtSeconds = args.screenshotAt;
     options.screenshotFile = args.screenshotFile;
     if (args.quality) {

@@ -1,6 +1,8 @@
 // The desktop backend's frame: the devices read, the picture drawn, and the services it gives.
 #include "platform/desktop/DesktopBackend.h"
 
+#include <chrono>
+
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/desktop/UrlOpener.h"
@@ -8,6 +10,7 @@
 #include "platform/desktop/media/SdlAudioDevice.h"
 #include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/ControllerInput.h"
+#include "platform/desktop/window/PicturesFolder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
 
@@ -21,6 +24,20 @@ Result<std::shared_ptr<DesktopBackend>> DesktopBackend::Open(Runtime& runtime,
     // The renderer multisamples the scene in a target of its own, at the preset of each frame:
     // the window itself needs no samples, and the UI and the swap cost less without.
     WindowOptions window = options.window;
+    if (!options.windowStateFile.empty()) {
+        std::vector<std::string> warnings;
+        const WindowState saved = LoadWindowState(
+            options.windowStateFile, {window.width, window.height, std::nullopt, false}, warnings);
+        for (const std::string& warning : warnings) {
+            runtime.log().Warning(warning);
+        }
+        if (options.windowSizeFromState) {
+            window.width = saved.width;
+            window.height = saved.height;
+        }
+        window.position = saved.position;
+        window.fullscreen = saved.fullscreen;
+    }
     Result<std::unique_ptr<Window>> opened = Window::Open(window);
     if (!opened && window.msaaSamples > 0) {
         // Some drivers offer no multisampled window: a plain one still plays.
@@ -218,11 +235,19 @@ void DesktopBackend::PumpEvents() {
             runtime_->Hold(kFocusHolder, false);
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT) {
+            window_->Track(event.window);
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
             window_->ToggleFullscreen();
             continue;
         }
         if (!options_.live) {
+            continue;
+        }
+        // The player's screenshot is the window's own, like full screen: the game never hears it.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) {
+            screenshotWanted_ = screenshotWanted_ || event.key.repeat == 0;
             continue;
         }
         if (controller_->Track(event)) {
@@ -258,15 +283,51 @@ void DesktopBackend::Draw(glm::ivec2 size) {
         if (networks != nullptr) {
             ads_.DrawFullScreen(ui);
         }
+        note_.Draw(ui);
     });
+}
+
+void DesktopBackend::TakePlayersScreenshot(glm::ivec2 size) {
+    screenshotWanted_ = false;
+    const std::filesystem::path folder = options_.screenshotFolder.empty()
+                                             ? ScreenshotFolder(UserFoldersFromEnvironment())
+                                             : options_.screenshotFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = NewScreenshotFile(folder, std::chrono::system_clock::now());
+    // The picture just drawn, before the note about it joins the next one.
+    const Result<void> written = WritePng(ReadFramebuffer(size), file);
+    if (written) {
+        runtime_->log().Info("screenshot saved to " + file.string());
+        note_.Show("Screenshot saved to " + file.string());
+    } else {
+        runtime_->log().Warning("screenshot: " + written.error());
+        note_.Show("The screenshot could not be saved: " + written.error());
+    }
+}
+
+void DesktopBackend::SaveWindowState() {
+    if (options_.windowStateFile.empty()) {
+        return;
+    }
+    if (const Result<void> saved =
+            desktop::SaveWindowState(options_.windowStateFile, window_->State());
+        !saved) {
+        runtime_->log().Warning(options_.windowStateFile.filename().string() +
+                                ": the window's state could not be saved: " + saved.error());
+    }
 }
 
 void DesktopBackend::Present() {
     if (auto* networks = runtime_->FindService<AdNetworks>()) {
         ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
     }
+    note_.Update(runtime_->time().unscaledDeltaTime());
     const glm::ivec2 size = window_->DrawableSize();
     Draw(size);
+    if (screenshotWanted_) {
+        TakePlayersScreenshot(size);
+    }
     if (options_.screenshotAtSeconds && !screenshotTaken_ &&
         runtime_->time().time() >= *options_.screenshotAtSeconds) {
         screenshotTaken_ = true;

@@ -16,6 +16,7 @@
 #include "platform/desktop/overlays/DialogOverlay.h"
 #include "platform/desktop/overlays/HelpOverlay.h"
 #include "platform/desktop/window/Bindings.h"
+#include "platform/desktop/window/ScreenshotNote.h"
 #include "platform/desktop/window/Window.h"
 
 namespace trainsim {
@@ -41,6 +42,12 @@ struct DesktopOptions {
     // The player's controls file (controls.json in the data folder); empty: the defaults, and
     // nothing is written.
     std::filesystem::path controlsFile;
+    // The window's size, place and full screen from the last run (window.json in the data
+    // folder), written back by SaveWindowState(); empty: neither read nor written.
+    std::filesystem::path windowStateFile;
+    bool windowSizeFromState = true;  ///< false: the size asked for (--window) wins
+    // Where F12 puts its screenshots; empty: trainsim/ in the player's pictures folder.
+    std::filesystem::path screenshotFolder;
 };
 
 class DesktopBackend : public Backend, public std::enable_shared_from_this<DesktopBackend> {
@@ -66,6 +73,9 @@ public:
 
     // Draws the current state, overlays included, and reads it back.
     Picture Capture();
+    // Writes the window's state to the options' file; a failure is a warning in the log.
+    void SaveWindowState();
+    const ScreenshotNote& screenshotNote() const { return note_; }
 
     std::uint64_t framesPresented() const { return frames_; }
     const Bindings& bindings() const { return bindings_; }
@@ -82,6 +92,7 @@ private:
     void Press(std::string_view action);
     void Back();
     void Draw(glm::ivec2 size);
+    void TakePlayersScreenshot(glm::ivec2 size);
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
 
     Runtime* runtime_ = nullptr;  ///< outlives the backend
@@ -94,6 +105,8 @@ private:
     DialogOverlay dialogs_;
     AdOverlay ads_;
     HelpOverlay help_;
+    ScreenshotNote note_;
+    bool screenshotWanted_ = false;  ///< F12 since the last picture
     bool closeRequested_ = false;
     bool screenshotTaken_ = false;
     std::uint64_t frames_ = 0;

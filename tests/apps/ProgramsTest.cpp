@@ -6,9 +6,12 @@
 #include <functional>
 #include <sstream>
 
+#include "apps/automation/AssetLookup.h"
 #include "apps/automation/HeadlessApp.h"
+#include "apps/game/Game.h"
 #include "apps/trainsim/DesktopArgs.h"
 #include "apps/trainsim/DesktopGame.h"
+#include "tests/apps/AutomationTestKit.h"
 
 namespace trainsim::app {
 namespace {
@@ -51,7 +54,7 @@ const char* const kSharedFlags[] = {
     "--dt",       "--assets", "--identifier", "--product-name", "--check-assets",
     "--frames",   "--help",   "--version"};
 
-TEST(Programs, BothAnswerVersionWithTheBuildsVersionAndExitZero) {
+TEST(Programs, BothAnswerVersionWithTheirNameAndTheBuildsVersionAndExitZero) {
     EXPECT_THAT(TRAINSIM_PROJECT_VERSION, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
     const Args cases[] = {
         {"--version"},
@@ -63,13 +66,79 @@ TEST(Programs, BothAnswerVersionWithTheBuildsVersionAndExitZero) {
             SCOPED_TRACE(std::string(program.name) + " " + ::testing::PrintToString(args));
             const Answer answer = program.run(args);
             EXPECT_EQ(answer.code, 0);
-            EXPECT_EQ(answer.out, "trainsim " TRAINSIM_PROJECT_VERSION "\n");
+            EXPECT_EQ(answer.out, std::string(program.name) + " " TRAINSIM_PROJECT_VERSION "\n");
             EXPECT_THAT(answer.err, IsEmpty());
         }
     }
     // The desktop's own flags do not stop it answering.
     EXPECT_EQ(RunTrainsim({"--window", "800x600", "--version"}).out,
               "trainsim " TRAINSIM_PROJECT_VERSION "\n");
+}
+
+using Search = std::vector<std::filesystem::path>;
+
+Answer RunHeadlessLooking(const Args& args, const Search& search) {
+    automation::HeadlessSetup setup;
+    setup.defaultAssets = TRAINSIM_ASSETS_DIR;
+    setup.assetSearch = search;
+    setup.registerGameTypes = RegisterGameTypes;
+    setup.registerSteps = RegisterGameSteps;
+    std::ostringstream out, err;
+    const int code = automation::RunHeadless(args, setup, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Answer RunTrainsimLooking(const Args& args, const Search& search) {
+    std::ostringstream out, err;
+    const int code = RunDesktop(args, out, err, search);
+    return {code, out.str(), err.str()};
+}
+
+struct LookingProgram {
+    const char* name;
+    std::function<Answer(const Args&, const Search&)> run;
+};
+
+const LookingProgram kLookingPrograms[] = {{"trainsim-headless", RunHeadlessLooking},
+                                           {"trainsim", RunTrainsimLooking}};
+
+TEST(Programs, FindTheAssetsOfAnInstalledLayoutBesideTheProgram) {
+    automation_test::TempFolder prefix;
+    const auto shared = prefix.path() / "share/games/trainsim";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directory_symlink(TRAINSIM_ASSETS_DIR, shared / "assets");
+    const Search search =
+        automation::AssetCandidates(prefix.path() / "games/trainsim", prefix.path() / "no-source");
+    for (const LookingProgram& program : kLookingPrograms) {
+        const Answer answer = program.run({"--check-assets"}, search);
+        EXPECT_EQ(answer.code, 0) << program.name << ": " << answer.err;
+        EXPECT_THAT(answer.out, HasSubstr("no problems")) << program.name;
+    }
+}
+
+TEST(Programs, WithoutAssetsSayWhereTheyLookedAndExitTwo) {
+    automation_test::TempFolder folder;
+    const Search search = {folder.path() / "installed", folder.path() / "source"};
+    // Live play on the desktop stops before any window opens.
+    const Args cases[] = {{"--check-assets"}, {"--frames", "1"}, {}};
+    for (const LookingProgram& program : kLookingPrograms) {
+        for (const Args& args : cases) {
+            if (args.empty() && std::string(program.name) == "trainsim-headless") {
+                continue;  // no arguments is its usage
+            }
+            SCOPED_TRACE(std::string(program.name) + " " + ::testing::PrintToString(args));
+            const Answer answer = program.run(args, search);
+            EXPECT_EQ(answer.code, automation::exit_code::kMalformed);
+            EXPECT_THAT(answer.err,
+                        HasSubstr(std::string(program.name) + ": no assets found; looked in\n  " +
+                                  search[0].string() + "\n  " + search[1].string()));
+        }
+        const auto typo = folder.path() / "typo";
+        const Answer named = program.run({"--check-assets", "--assets", typo.string()}, search);
+        EXPECT_EQ(named.code, automation::exit_code::kMalformed) << program.name;
+        EXPECT_THAT(named.err, HasSubstr("--assets: " + typo.string() + " is not a folder"))
+            << program.name;
+    }
 }
 
 // Each of the desktop's flags with a value it takes.

@@ -3,6 +3,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace trainsim::desktop {
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
@@ -20,11 +23,27 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaaSamples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                           flags));
+    std::optional<glm::ivec2> place;
+    if (options.position) {
+        std::vector<SDL_Rect> displays(std::max(SDL_GetNumVideoDisplays(), 0));
+        for (std::size_t i = 0; i < displays.size(); ++i) {
+            SDL_GetDisplayBounds(static_cast<int>(i), &displays[i]);
+        }
+        if (Reachable(*options.position, {options.width, options.height}, displays)) {
+            place = options.position;
+        }
+    }
+    const glm::ivec2 at = place.value_or(glm::ivec2(static_cast<int>(SDL_WINDOWPOS_CENTERED)));
+    window->window_.reset(
+        SDL_CreateWindow(options.title.c_str(), at.x, at.y, options.width, options.height, flags));
     if (!window->window_) {
         return Failure{std::string("the window did not open: ") + SDL_GetError()};
+    }
+    window->windowed_.width = options.width;
+    window->windowed_.height = options.height;
+    window->windowed_.position = place;
+    if (options.fullscreen) {
+        window->ToggleFullscreen();
     }
     window->context_.reset(SDL_GL_CreateContext(window->window_.get()));
     if (!window->context_) {
@@ -58,6 +77,24 @@ void Window::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_.get(),
                             fullscreen_ ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+}
+
+void Window::Track(const SDL_WindowEvent& event) {
+    if (fullscreen_ || event.windowID != id()) {
+        return;
+    }
+    if (event.event == SDL_WINDOWEVENT_MOVED) {
+        windowed_.position = glm::ivec2(event.data1, event.data2);
+    } else if (event.event == SDL_WINDOWEVENT_RESIZED) {
+        windowed_.width = event.data1;
+        windowed_.height = event.data2;
+    }
+}
+
+WindowState Window::State() const {
+    WindowState state = windowed_;
+    state.fullscreen = fullscreen_;
+    return state;
 }
 
 void Window::Swap() {

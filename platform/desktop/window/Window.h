@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
 #include "platform/desktop/window/SdlHandles.h"
+#include "platform/desktop/window/WindowState.h"
 #include "platform/runtime/Result.h"
 
 namespace trainsim::desktop {
@@ -18,6 +20,9 @@ struct WindowOptions {
     std::string title = "Train Sim";
     bool hidden = false;  ///< benches and tests that only read pixels back
     int msaaSamples = 0;  ///< multisampling of the default framebuffer
+    // Where the player left it; a place no display shows any more opens centred.
+    std::optional<glm::ivec2> position;
+    bool fullscreen = false;
 };
 
 class Window {
@@ -32,6 +37,12 @@ public:
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
     void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Follows the player's moves and resizes of the window, so that State() has the windowed
+    // place and size even while it is full screen.
+    void Track(const SDL_WindowEvent& event);
+    // What window.json keeps of it.
+    WindowState State() const;
     void Swap();
     // True when swapping waits for the display; otherwise the loop caps its own rate.
     bool vsync() const { return vsync_; }
@@ -45,6 +56,7 @@ private:
     SdlGlContextPtr context_;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    WindowState windowed_;
 };
 
 }  // namespace trainsim::desktop
