@@ -16,6 +16,7 @@ struct DesktopArgs {
     int width = 1280;  ///< --window WIDTHxHEIGHT
     int height = 720;
     std::optional<int> quality;       ///< --quality 0..5
+    std::filesystem::path record;     ///< --record FILE: live play's journal
     std::vector<std::string> rest;    ///< everything else, in order
     std::vector<std::string> errors;  ///< each names the flag and says why
     bool live = false;                ///< no scenario, check or smoke run: play

@@ -13,13 +13,17 @@
 #include "apps/automation/HeadlessApp.h"
 #include "apps/automation/Registry.h"
 #include "apps/automation/Runner.h"
+#include "apps/automation/TraceFile.h"
 #include "apps/game/Game.h"
 #include "apps/trainsim/DesktopSession.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolderLock.h"
+#include "platform/replay/ContentHash.h"
+#include "platform/replay/RecordingBackend.h"
 #include "platform/runtime/CrashNote.h"
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/LogFile.h"
 
 namespace trainsim::app {
@@ -74,6 +78,16 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     options.productName = o.productName;
     options.registerGameTypes = RegisterGameTypes;
     options.simulateAds = true;  // nobody scripts the networks in live play
+    // A trace of live play, to set beside its replay's.
+    automation::TraceFile trace;
+    if (!o.trace.empty()) {
+        if (std::string error; !trace.Open(o.trace, error)) {
+            err << "--trace: " << error << '\n';
+            return kMalformed;
+        }
+        options.traceSink =
+            CrashNote::KeepTrace([&trace](const nlohmann::json& event) { trace.Write(event); });
+    }
     // Every line goes to the log file (for a bug report) and the crash note's last lines.
     const auto logFile = std::make_shared<LogFile>(LogFile::Options{LogFile::DefaultPath()});
     options.logSink = CrashNote::KeepLog(
@@ -92,6 +106,12 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
         return kMalformed;
     }
     const CrashNote crashNote(options.dataDir);
+    // The settings as they stand before the game reads (and may mend) them: a replay starts
+    // from these.
+    std::optional<std::string> settingsAtStart;
+    if (const FileRead settings = ReadDataFile(options.dataDir / "prefs.json", kMiB)) {
+        settingsAtStart = settings.text;
+    }
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -106,9 +126,30 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     }
     const auto backend =
         OpenDesktop(*platform, desktop, /*live=*/true, options.dataDir / "controls.json");
-    platform->UseBackend(backend);
-    GameSession game(*platform);
     Runtime& runtime = platform->runtime();
+    std::shared_ptr<RecordingBackend> recorder;
+    if (!desktop.record.empty()) {
+        JournalHeader header;
+        header.version = automation::ProgramVersion();
+        header.seed = options.seed;
+        header.identifier = runtime.application().identifier;
+        header.productName = runtime.application().productName;
+        header.online = runtime.application().internetReachable;
+        header.simulateAds = *options.simulateAds;
+        header.assets = ContentHash(options.assetsDir);
+        header.settings = settingsAtStart;
+        auto opened = RecordingBackend::Open(runtime, backend, desktop.record, header);
+        if (!opened) {
+            err << "--record: " << opened.error() << '\n';
+            return kMalformed;
+        }
+        recorder = std::move(opened).value();
+        runtime.trace().SetSink(recorder->Watch(options.traceSink));
+        platform->UseBackend(recorder);
+    } else {
+        platform->UseBackend(backend);
+    }
+    GameSession game(*platform);
     platform->Boot();
 
     using Clock = std::chrono::steady_clock;
@@ -125,6 +166,15 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     }
     runtime.Quit();  // the settings are written
     out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
+    if (recorder) {
+        recorder->Finish();
+        out << "trainsim: journal " << desktop.record.string() << ": " << recorder->frames()
+            << " frames, " << recorder->bytesWritten() << " bytes\n";
+        if (!recorder->good()) {
+            err << "--record: the journal could not be written in full\n";
+            return kFailed;
+        }
+    }
     return kHeld;
 }
 
