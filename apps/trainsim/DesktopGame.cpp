@@ -20,10 +20,8 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolderLock.h"
-#include "platform/replay/ContentHash.h"
 #include "platform/replay/RecordingBackend.h"
 #include "platform/runtime/CrashNote.h"
-#include "platform/runtime/DataFile.h"
 #include "platform/runtime/LogFile.h"
 
 namespace trainsim::app {
@@ -108,10 +106,7 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     const CrashNote crashNote(options.dataDir);
     // The settings as they stand before the game reads (and may mend) them: a replay starts
     // from these.
-    std::optional<std::string> settingsAtStart;
-    if (const FileRead settings = ReadDataFile(options.dataDir / "prefs.json", kMiB)) {
-        settingsAtStart = settings.text;
-    }
+    const std::optional<std::string> settingsAtStart = SettingsAtStart(options.dataDir);
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -129,15 +124,8 @@ int PlayLive(const DesktopArgs& desktop, std::ostream& out, std::ostream& err) {
     Runtime& runtime = platform->runtime();
     std::shared_ptr<RecordingBackend> recorder;
     if (!desktop.record.empty()) {
-        JournalHeader header;
-        header.version = automation::ProgramVersion();
-        header.seed = options.seed;
-        header.identifier = runtime.application().identifier;
-        header.productName = runtime.application().productName;
-        header.online = runtime.application().internetReachable;
-        header.simulateAds = *options.simulateAds;
-        header.assets = ContentHash(options.assetsDir);
-        header.settings = settingsAtStart;
+        const JournalHeader header = LiveJournalHeader(
+            runtime, options, std::string(automation::ProgramVersion()), settingsAtStart);
         auto opened = RecordingBackend::Open(runtime, backend, desktop.record, header);
         if (!opened) {
             err << "--record: " << opened.error() << '\n';

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/Platform.h"
+#include "platform/replay/ContentHash.h"
 #include "platform/runtime/CrashNote.h"
+#include "platform/runtime/DataFile.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dropdown.h"
@@ -55,6 +58,27 @@ private:
 
 }  // namespace
 
+std::optional<std::string> SettingsAtStart(const std::filesystem::path& dataDir) {
+    if (const FileRead settings = ReadDataFile(dataDir / "prefs.json", kMiB)) {
+        return settings.text;
+    }
+    return std::nullopt;
+}
+
+JournalHeader LiveJournalHeader(Runtime& runtime, const PlatformOptions& options,
+                                std::string version, std::optional<std::string> settings) {
+    JournalHeader header;
+    header.version = std::move(version);
+    header.seed = options.seed;
+    header.identifier = runtime.application().identifier;
+    header.productName = runtime.application().productName;
+    header.online = runtime.application().internetReachable;
+    header.simulateAds = options.simulateAds.value_or(false);
+    header.assets = ContentHash(options.assetsDir);
+    header.settings = std::move(settings);
+    return header;
+}
+
 std::string PointerTarget(Runtime& runtime, float x, float y) {
     const UiSystem* ui = runtime.FindService<UiSystem>();
     if (ui == nullptr) {
@@ -65,7 +89,8 @@ std::string PointerTarget(Runtime& runtime, float x, float y) {
         return hit.list->gameObject().Path() + "#" + std::to_string(hit.row);
     }
     if (hit.selectable) {
-        return hit.selectable->gameObject().Path();
+        return hit.selectable->gameObject().Path() +
+               (hit.selectable->IsInteractable() ? "" : " (not interactable)");
     }
     if (hit.graphic) {
         return hit.graphic->gameObject().Path();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
@@ -18,9 +19,19 @@
 namespace trainsim {
 
 class Runtime;
+struct PlatformOptions;
+
+// The settings file in `dataDir` as it stands, before the game reads (and may mend) it: a
+// replay starts from it. Nothing when there is none.
+std::optional<std::string> SettingsAtStart(const std::filesystem::path& dataDir);
+
+// The header of live play on a platform made with `options`, by the program of `version`.
+JournalHeader LiveJournalHeader(Runtime& runtime, const PlatformOptions& options,
+                                std::string version, std::optional<std::string> settings);
 
 // The name of what a pointer at `point` (canvas pixels) would press or hit: the control's path,
-// else the graphic's, else empty. A replay checks its presses against it.
+// else the graphic's, else empty; a control that would not take the press is said to be so. A
+// replay checks its presses against it.
 std::string PointerTarget(Runtime& runtime, float x, float y);
 
 class RecordingBackend : public Backend, public std::enable_shared_from_this<RecordingBackend> {
