@@ -5,8 +5,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/movie/MoviePlayer.h"
 #include "platform/runtime/Result.h"
@@ -18,6 +21,10 @@ class AudioMixer;
 class Backend {
 public:
     virtual ~Backend() = default;
+
+    // The real time the next frame steps by. A journal of live play notes it here; a replay
+    // answers with the time it recorded.
+    virtual double FrameSeconds(double measured) { return measured; }
 
     // Turns what the devices reported since the last frame into input actions, axes and pointer
     // events for the next step; notes a request to close.
@@ -38,6 +45,21 @@ public:
     virtual bool OverlayCovers() const = 0;
     // Writes what the player sees as a PNG; fails when there is nothing to take.
     virtual Result<void> Screenshot(const std::filesystem::path& file) = 0;
+
+    // Hears what the devices did to the game besides input (focus lost, an ad the player
+    // closed) as the backend does it; empty: nobody listens.
+    using Listener = std::function<void(const nlohmann::json&)>;
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+protected:
+    void Noted(const nlohmann::json& event) const {
+        if (listener_) {
+            listener_(event);
+        }
+    }
+
+private:
+    Listener listener_;
 };
 
 }  // namespace trainsim

@@ -8,10 +8,12 @@
 
 namespace trainsim {
 
-// One frame of `seconds` of real time (the runtime clamps and scales it).
+// One frame of `seconds` of real time (the runtime clamps and scales it), as the backend reads
+// it: a replay steps by the recorded time instead.
 inline void RunFrame(Backend& backend, Runtime& runtime, double seconds) {
+    const double frame = backend.FrameSeconds(seconds);
     backend.PumpEvents();
-    runtime.Step(seconds);
+    runtime.Step(frame);
     backend.Present();
 }
 

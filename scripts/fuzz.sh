@@ -18,7 +18,7 @@ else
   build_cmd=(cmake --build --preset fuzz)
 fi
 work="${FUZZ_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/trainsim-fuzz.XXXXXX")}"
-targets=(asset_file scenario_file prefs_file)
+targets=(asset_file scenario_file prefs_file journal_file)
 
 "${build_cmd[@]}" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 

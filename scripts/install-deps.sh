@@ -8,7 +8,7 @@ packages=(
   libglm-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
   dpkg-dev file desktop-file-utils appstream
 )
 

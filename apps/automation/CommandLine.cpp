@@ -48,6 +48,11 @@ std::string Usage(std::string_view program) {
         "      loads and checks every asset and shipped scenario; exit 1 on any problem\n"
         "  P --frames N [--trace OUT.jsonl] [flags as above]\n"
         "      boots the game and runs N frames\n"
+        "  P --replay FILE [--trace OUT.jsonl] [--data-dir DIR] [--assets DIR]\n"
+        "      plays back a journal of live play (trainsim --record FILE) on a fresh data\n"
+        "      folder (DIR, or a temporary one) seeded with its settings; exit 1 when the\n"
+        "      game no longer takes a recorded event (the message names the frame), 2 when\n"
+        "      the journal is damaged or from another version or other assets\n"
         "  P --help\n"
         "  P --version\n"
         "      prints the program's name and the build's version\n"
@@ -72,8 +77,12 @@ std::string Usage(std::string_view program) {
     return text;
 }
 
+std::string_view ProgramVersion() {
+    return TRAINSIM_VERSION;
+}
+
 std::string VersionLine(std::string_view program) {
-    return std::string(program) + " " + TRAINSIM_VERSION + "\n";
+    return std::string(program) + " " + std::string(ProgramVersion()) + "\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
@@ -88,9 +97,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
 
     static const std::set<std::string> kSwitches = {"--help", "--version", "--offline",
                                                     "--check-assets"};
-    static const std::set<std::string> kValued = {"--scenario",   "--trace",        "--data-dir",
-                                                  "--seed",       "--dt",           "--assets",
-                                                  "--identifier", "--product-name", "--frames"};
+    static const std::set<std::string> kValued = {
+        "--scenario", "--trace",      "--data-dir",     "--seed",   "--dt",
+        "--assets",   "--identifier", "--product-name", "--frames", "--replay"};
     std::map<std::string, std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
@@ -149,6 +158,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     if (nonEmpty("--scenario")) {
         o.scenario = text("--scenario");
     }
+    if (nonEmpty("--replay")) {
+        o.replay = text("--replay");
+    }
     if (nonEmpty("--trace")) {
         o.trace = text("--trace");
     }
@@ -192,9 +204,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     }
 
     // One thing to do; the flags that only make sense with another must come with it.
-    const int modes = int(has("--scenario")) + int(has("--check-assets")) + int(has("--frames"));
+    const int modes = int(has("--scenario")) + int(has("--check-assets")) + int(has("--frames")) +
+                      int(has("--replay"));
     if (modes > 1) {
-        errors.push_back("--scenario, --check-assets and --frames: give one of them");
+        errors.push_back("--scenario, --check-assets, --frames and --replay: give one of them");
+    } else if (has("--replay")) {
+        o.mode = HeadlessOptions::Mode::Replay;
+        // The journal says how live play ran; a flag that says otherwise would not replay it.
+        for (const char* flag : {"--seed", "--dt", "--offline", "--identifier", "--product-name"}) {
+            if (has(flag)) {
+                errors.push_back(std::string(flag) + ": a replay takes the journal's");
+            }
+        }
+        std::error_code ec;
+        if (has("--trace") && std::filesystem::equivalent(o.replay, o.trace, ec)) {
+            errors.push_back("--trace: is the journal itself, which writing would destroy");
+        }
     } else if (has("--scenario")) {
         o.mode = HeadlessOptions::Mode::Scenario;
         std::error_code ec;
@@ -214,7 +239,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     } else if (has("--frames")) {
         o.mode = HeadlessOptions::Mode::Frames;
     } else if (errors.empty()) {
-        errors.push_back("nothing to do: give --scenario, --check-assets or --frames (see --help)");
+        errors.push_back(
+            "nothing to do: give --scenario, --check-assets, --frames or --replay (see --help)");
     }
     return parsed;
 }

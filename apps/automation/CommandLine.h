@@ -18,9 +18,11 @@ struct HeadlessOptions {
         Scenario,     ///< --scenario FILE --trace OUT
         CheckAssets,  ///< --check-assets
         Frames,       ///< --frames N: a smoke run
+        Replay,       ///< --replay FILE: a journal of live play, played back
     };
     Mode mode = Mode::Usage;
     std::filesystem::path scenario;
+    std::filesystem::path replay;
     std::filesystem::path trace;  ///< empty: no trace (smoke runs only)
     std::filesystem::path assets;
     bool assetsGiven = false;  ///< --assets named the folder: no other place is looked in
@@ -44,6 +46,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
 
 // The runner's ways to start and their flags, for a program of that name.
 std::string Usage(std::string_view program = "trainsim-headless");
+
+// The build's version, as journals record it.
+std::string_view ProgramVersion();
 
 // "PROGRAM VERSION" and a newline, the build's version: each program's answer to --version.
 std::string VersionLine(std::string_view program = "trainsim-headless");

@@ -1,6 +1,9 @@
 #include "apps/automation/HeadlessApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "apps/automation/AssetLookup.h"
@@ -11,7 +14,10 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/automation/TraceFile.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolderLock.h"
+#include "platform/replay/ContentHash.h"
+#include "platform/replay/ReplayBackend.h"
 #include "platform/runtime/CrashNote.h"
 #include "platform/runtime/DataError.h"
 
@@ -300,6 +306,147 @@ int PlayFrames(Session& session, const HeadlessOptions& o, const HeadlessSetup& 
                           message);
 }
 
+// The replay's data folder: the one asked for, which must hold nothing yet, or a temporary one
+// that goes with the replay.
+class ReplayFolder {
+public:
+    ReplayFolder() = default;
+    ReplayFolder(const ReplayFolder&) = delete;
+    ReplayFolder& operator=(const ReplayFolder&) = delete;
+    ~ReplayFolder() {
+        if (temporary_) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+
+    // Fails saying why the folder cannot be the replay's.
+    Result<void> Make(const std::optional<std::filesystem::path>& asked) {
+        std::error_code ec;
+        if (asked) {
+            path_ = *asked;
+            if (std::filesystem::exists(path_, ec) && !std::filesystem::is_empty(path_, ec)) {
+                return Failure{"--data-dir: a replay starts on a fresh folder, and " +
+                               path_.string() + " holds files already"};
+            }
+        } else {
+            const auto base = std::filesystem::temp_directory_path(ec);
+            for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
+                auto candidate = base / ("trainsim-replay-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(attempt));
+                if (std::filesystem::create_directory(candidate, ec)) {
+                    path_ = candidate;
+                }
+            }
+            temporary_ = !path_.empty();
+        }
+        std::filesystem::create_directories(path_, ec);
+        if (path_.empty() || !std::filesystem::is_directory(path_, ec)) {
+            return Failure{"no folder for the replay's data: " + path_.string()};
+        }
+        return {};
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
+int PlayReplay(Session& session, const HeadlessOptions& o, const HeadlessSetup& setup,
+               std::ostream& out, std::ostream& err) {
+    const std::string file = o.replay.string();
+    const auto refuse = [&](const std::string& message) {
+        err << message << '\n';
+        return session.Stop(exit_code::kMalformed, message);
+    };
+    Result<Journal> read = ReadJournalFile(o.replay);
+    if (!read) {
+        return refuse(read.error());
+    }
+    const Journal& journal = read.value();
+    const JournalHeader& header = journal.header;
+    if (header.version != ProgramVersion()) {
+        return refuse(file + ": recorded by trainsim " + header.version + ", this is trainsim " +
+                      std::string(ProgramVersion()) + ": replay it with the version that made it");
+    }
+    if (const std::string hash = ContentHash(o.assets); hash != header.assets) {
+        return refuse(file + ": recorded with other assets (content hash " + header.assets +
+                      "); the assets in " + o.assets.string() + " hash " + hash);
+    }
+    ReplayFolder folder;
+    if (const Result<void> made = folder.Make(o.dataDir); !made) {
+        return refuse(made.error());
+    }
+    if (header.settings) {
+        std::ofstream prefs(folder.path() / "prefs.json", std::ios::binary);
+        prefs << *header.settings;
+        if (!prefs) {
+            return refuse("the recorded settings cannot be written to " + folder.path().string());
+        }
+    }
+
+    PlatformOptions options;
+    options.assetsDir = o.assets;
+    options.dataDir = folder.path();
+    options.seed = header.seed;
+    options.online = header.online;
+    options.simulateAds = header.simulateAds;
+    options.identifier = header.identifier;
+    options.productName = header.productName;
+    options.registerGameTypes = setup.registerGameTypes;
+
+    // The journal's events reach the game through the replaying backend, in front of the one
+    // the app asked for (a window) or the headless one.
+    std::shared_ptr<ReplayBackend> replay;
+    HeadlessSetup replaying = setup;
+    replaying.makeBackend = [&setup, &replay, &journal](Platform& platform) {
+        std::shared_ptr<Backend> inner =
+            setup.makeBackend ? setup.makeBackend(platform)
+                              : std::make_shared<HeadlessBackend>(&platform.runtime());
+        replay = std::make_shared<ReplayBackend>(platform.runtime(), journal, std::move(inner));
+        return std::shared_ptr<Backend>(replay);
+    };
+    std::string summary;
+    const auto running = Start(options, replaying, session, err, summary);
+    if (!running) {
+        return session.Stop(exit_code::kMalformed, summary);
+    }
+    Platform& platform = *running->platform;
+    Runtime& runtime = platform.runtime();
+    try {
+        platform.Boot();
+        while (!replay->finished() && !replay->CloseRequested() &&
+               !runtime.application().quitRequested()) {
+            platform.Frame(0.0);
+        }
+        if (!replay->divergence() && !replay->finished()) {
+            replay->Diverge("the game stopped here, and the journal goes on to frame " +
+                            std::to_string(replay->framesRecorded()));
+        }
+        if (!replay->divergence() && journal.ended && !replay->CloseRequested() &&
+            !runtime.application().quitRequested()) {
+            replay->Diverge("live play quit here, and the game plays on");
+        }
+    } catch (const std::exception& e) {
+        err << file << ": the replay threw: " << e.what() << '\n';
+        return session.Finish(runtime, exit_code::kFailed,
+                              std::string("the replay threw: ") + e.what());
+    }
+    if (const auto& diverged = replay->divergence()) {
+        const std::string message = file + ": the replay diverged at " + *diverged;
+        err << message << '\n';
+        return session.Finish(runtime, exit_code::kFailed, message);
+    }
+    std::string message =
+        std::to_string(replay->framesReplayed()) + " frames replayed from " + file;
+    if (!journal.ended) {
+        message += "; the journal has no end line, so live play stopped there (a crash?)";
+    }
+    out << message << '\n';
+    return session.Finish(runtime, exit_code::kHeld, message);
+}
+
 using Play = int (*)(Session&, const HeadlessOptions&, const HeadlessSetup&, std::ostream&,
                      std::ostream&);
 
@@ -360,6 +507,8 @@ int RunHeadless(const std::vector<std::string>& args, const HeadlessSetup& setup
             return WithTrace(PlayFrames, o, setup, out, err);
         case HeadlessOptions::Mode::Scenario:
             return WithTrace(PlayScenario, o, setup, out, err);
+        case HeadlessOptions::Mode::Replay:
+            return WithTrace(PlayReplay, o, setup, out, err);
         case HeadlessOptions::Mode::Usage:
         case HeadlessOptions::Mode::Help:
         case HeadlessOptions::Mode::Version:

@@ -16,6 +16,7 @@ constexpr std::array kDesktopFlags = {
     DesktopFlag{"--window", "WIDTHxHEIGHT", "the window's size in pixels, 1280x720 by default"},
     DesktopFlag{"--quality", "0..5", "the graphics preset over the saved one, 0 lowest"},
     DesktopFlag{"--screenshot-at", "SECONDS:FILE", "FILE gets the picture at SECONDS of game time"},
+    DesktopFlag{"--record", "FILE", "live play: FILE gets its journal, for --replay FILE"},
 };
 
 bool IsDesktopFlag(const std::string& flag) {
@@ -49,7 +50,8 @@ DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
         if (!IsDesktopFlag(flag)) {
             out.help = out.help || flag == "--help";
             hasMode = hasMode || flag == "--scenario" || flag == "--check-assets" ||
-                      flag == "--frames" || flag == "--help" || flag == "--version";
+                      flag == "--frames" || flag == "--help" || flag == "--version" ||
+                      flag == "--replay";
             out.rest.push_back(flag);
             continue;
         }
@@ -73,6 +75,8 @@ DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
             }
             out.screenshotAt = seconds;
             out.screenshotFile = value.substr(colon + 1);
+        } else if (flag == "--record") {
+            out.record = value;
         } else if (flag == "--window") {
             if (!ParseSize(value, out.width, out.height)) {
                 out.errors.push_back("--window: expected WIDTHxHEIGHT, got \"" + value + "\"");
@@ -91,6 +95,9 @@ DesktopArgs ParseDesktopArgs(const std::vector<std::string>& args) {
         }
     }
     out.live = !hasMode;
+    if (!out.live && !out.record.empty() && !out.help) {
+        out.errors.push_back("--record: records live play only, not with a scenario or a replay");
+    }
     return out;
 }
 
@@ -102,6 +109,7 @@ std::string DesktopUsage() {
         "usage:\n"
         "  trainsim [--window WIDTHxHEIGHT] [--quality 0..5] [--data-dir DIR] [--seed N]\n"
         "           [--offline] [--assets DIR] [--identifier ID] [--product-name NAME]\n"
+        "           [--record FILE] [--trace OUT.jsonl]\n"
         "      plays the game in its window until the window is closed\n" +
         shared + "the desktop's own flags, with any of the above:\n";
     for (const DesktopFlag& flag : kDesktopFlags) {

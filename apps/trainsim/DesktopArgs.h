@@ -17,6 +17,7 @@ struct DesktopArgs {
     int height = 720;
     bool windowGiven = false;         ///< --window was given: its size wins over the saved one
     std::optional<int> quality;       ///< --quality 0..5
+    std::filesystem::path record;     ///< --record FILE: live play's journal
     std::vector<std::string> rest;    ///< everything else, in order
     std::vector<std::string> errors;  ///< each names the flag and says why
     bool live = false;                ///< no scenario, check or smoke run: play

@@ -14,12 +14,14 @@
 #include "apps/automation/HeadlessApp.h"
 #include "apps/automation/Registry.h"
 #include "apps/automation/Runner.h"
+#include "apps/automation/TraceFile.h"
 #include "apps/game/Game.h"
 #include "apps/trainsim/DesktopSession.h"
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolderLock.h"
+#include "platform/replay/RecordingBackend.h"
 #include "platform/runtime/CrashNote.h"
 #include "platform/runtime/LogFile.h"
 
@@ -82,6 +84,16 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
     options.productName = o.productName;
     options.registerGameTypes = RegisterGameTypes;
     options.simulateAds = true;  // nobody scripts the networks in live play
+    // A trace of live play, to set beside its replay's.
+    automation::TraceFile trace;
+    if (!o.trace.empty()) {
+        if (std::string error; !trace.Open(o.trace, error)) {
+            err << "--trace: " << error << '\n';
+            return kMalformed;
+        }
+        options.traceSink =
+            CrashNote::KeepTrace([&trace](const nlohmann::json& event) { trace.Write(event); });
+    }
     // Every line goes to the log file (for a bug report) and the crash note's last lines.
     const auto logFile = std::make_shared<LogFile>(LogFile::Options{LogFile::DefaultPath()});
     options.logSink = CrashNote::KeepLog(
@@ -100,6 +112,9 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
         return kMalformed;
     }
     const CrashNote crashNote(options.dataDir);
+    // The settings as they stand before the game reads (and may mend) them: a replay starts
+    // from these.
+    const std::optional<std::string> settingsAtStart = SettingsAtStart(options.dataDir);
     std::vector<std::string> problems;
     auto platform = Platform::Create(options, problems);
     for (const std::string& problem : problems) {
@@ -115,9 +130,23 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
     const auto backend =
         OpenDesktop(*platform, desktop, /*live=*/true,
                     {options.dataDir / "controls.json", options.dataDir / "window.json"});
-    platform->UseBackend(backend);
-    GameSession game(*platform);
     Runtime& runtime = platform->runtime();
+    std::shared_ptr<RecordingBackend> recorder;
+    if (!desktop.record.empty()) {
+        const JournalHeader header = LiveJournalHeader(
+            runtime, options, std::string(automation::ProgramVersion()), settingsAtStart);
+        auto opened = RecordingBackend::Open(runtime, backend, desktop.record, header);
+        if (!opened) {
+            err << "--record: " << opened.error() << '\n';
+            return kMalformed;
+        }
+        recorder = std::move(opened).value();
+        runtime.trace().SetSink(recorder->Watch(options.traceSink));
+        platform->UseBackend(recorder);
+    } else {
+        platform->UseBackend(backend);
+    }
+    GameSession game(*platform);
     platform->Boot();
 
     using Clock = std::chrono::steady_clock;
@@ -135,6 +164,15 @@ int PlayLive(const DesktopArgs& desktop, const std::vector<std::filesystem::path
     runtime.Quit();  // the settings are written
     backend->SaveWindowState();
     out << "trainsim: " << runtime.time().frameCount() << " frames played\n";
+    if (recorder) {
+        recorder->Finish();
+        out << "trainsim: journal " << desktop.record.string() << ": " << recorder->frames()
+            << " frames, " << recorder->bytesWritten() << " bytes\n";
+        if (!recorder->good()) {
+            err << "--record: the journal could not be written in full\n";
+            return kFailed;
+        }
+    }
     return kHeld;
 }
 

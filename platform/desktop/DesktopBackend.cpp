@@ -65,6 +65,11 @@ Result<std::shared_ptr<DesktopBackend>> DesktopBackend::Open(Runtime& runtime,
     if (auto* networks = runtime.FindService<AdNetworks>()) {
         backend->ads_.Install(*networks);
     }
+    backend->ads_.onReport = [raw = backend.get()](const std::string& network, AdKind kind,
+                                                   std::string_view event) {
+        raw->Noted(
+            {{"k", "ad"}, {"network", network}, {"kind", AdKindName(kind)}, {"event", event}});
+    };
     return backend;
 }
 
@@ -225,6 +230,7 @@ void DesktopBackend::PumpEvents() {
         if (event.type == SDL_WINDOWEVENT && options_.live &&
             (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+            Noted({{"k", "suspend"}});
             runtime_->Suspend();
             runtime_->Hold(kFocusHolder, true);
             continue;

@@ -35,6 +35,7 @@ std::mutex lastLinesMutex;  // among the game's threads; the handler reads the l
 
 char noteFolder[4096];
 char crashReason[1024];
+char journalPath[4096];
 volatile std::sig_atomic_t noteWritten = 0;
 bool noteInstalled = false;
 std::array<struct sigaction, kFatalSignals.size()> previousActions;
@@ -129,6 +130,10 @@ void WriteNote(const char* what) {
     }
     WriteTextTo(fd, "trainsim crashed: ");
     WriteTextTo(fd, what);
+    if (journalPath[0] != '\0') {
+        WriteTextTo(fd, "\njournal of this session (replay it with --replay): ");
+        WriteTextTo(fd, journalPath);
+    }
     WriteTextTo(fd, "\n\nbacktrace:\n");
     void* frames[64];
     const int depth = ::backtrace(frames, 64);
@@ -185,6 +190,14 @@ void OnTerminate() {
 }
 
 }  // namespace
+
+void CrashNote::NameJournal(const std::filesystem::path& journal) {
+    std::error_code ec;
+    const std::string absolute =
+        journal.empty() ? std::string() : std::filesystem::absolute(journal, ec).string();
+    journalPath[0] = '\0';
+    std::strncpy(journalPath, absolute.c_str(), sizeof journalPath - 1);
+}
 
 CrashNote::CrashNote(const std::filesystem::path& where) {
     if (noteInstalled) {

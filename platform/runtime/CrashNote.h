@@ -32,6 +32,10 @@ public:
     static Log::Sink KeepLog(Log::Sink next);
     static Trace::Sink KeepTrace(Trace::Sink next);
 
+    // A note written while `journal` is being recorded names it, so the crash can be replayed;
+    // an empty path: no journal.
+    static void NameJournal(const std::filesystem::path& journal);
+
     // The one line saying a run crashed, naming the newest note in `folder` not reported yet;
     // nothing when there is none. Each note is reported once.
     static std::optional<std::string> Unreported(const std::filesystem::path& folder);

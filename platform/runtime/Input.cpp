@@ -5,6 +5,9 @@
 namespace trainsim {
 
 void Input::QueuePress(std::string_view action) {
+    if (listener_) {
+        listener_({QueuedInput::Kind::Press, action, 0.0f, {}});
+    }
     auto it = actionQueue_.find(action);
     if (it == actionQueue_.end()) {
         it = actionQueue_.emplace(std::string(action), ActionQueue{}).first;
@@ -13,6 +16,9 @@ void Input::QueuePress(std::string_view action) {
 }
 
 void Input::QueueRelease(std::string_view action) {
+    if (listener_) {
+        listener_({QueuedInput::Kind::Release, action, 0.0f, {}});
+    }
     auto it = actionQueue_.find(action);
     if (it == actionQueue_.end()) {
         it = actionQueue_.emplace(std::string(action), ActionQueue{}).first;
@@ -21,9 +27,19 @@ void Input::QueueRelease(std::string_view action) {
 }
 
 void Input::QueueAxis(std::string_view axis, float value) {
+    if (listener_) {
+        listener_({QueuedInput::Kind::Axis, axis, value, {}});
+    }
     // NaN from a broken device reads as rest rather than poisoning the slider it drives.
     const float v = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
     axisQueue_.insert_or_assign(std::string(axis), v);
+}
+
+void Input::QueuePointer(const PointerEvent& event) {
+    if (listener_) {
+        listener_({QueuedInput::Kind::Pointer, {}, 0.0f, event});
+    }
+    pointerQueue_.push_back(event);
 }
 
 bool Input::GetActionDown(std::string_view action) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <optional>
@@ -40,15 +41,29 @@ struct PointerEvent {
     int pointer = 0;
 };
 
+// One event as a backend queued it, for whoever keeps a journal of the devices.
+struct QueuedInput {
+    enum class Kind { Press, Release, Axis, Pointer };
+    Kind kind = Kind::Press;
+    std::string_view name;  ///< the action or axis
+    float value = 0.0f;     ///< the axis' value as queued, before clamping
+    PointerEvent pointer;
+};
+
 class Input {
 public:
+    // Hears every event as it is queued, before the frame takes it; empty: nobody listens.
+    void SetListener(std::function<void(const QueuedInput&)> listener) {
+        listener_ = std::move(listener);
+    }
+
     // ----- queued by backends and automation; takes effect in the input phase of the next frame
     // A press of the action (a key's auto-repeat is a press too, while the action stays held).
     void QueuePress(std::string_view action);
     void QueueRelease(std::string_view action);
     // The axis moved to `value` (clamped to 0..1); the last value queued in a frame counts.
     void QueueAxis(std::string_view axis, float value);
-    void QueuePointer(const PointerEvent& event) { pointerQueue_.push_back(event); }
+    void QueuePointer(const PointerEvent& event);
     // The back key is the "back" action, tapped: it goes down in the next frame however often it
     // was pressed before.
     void QueueBackKey() {
@@ -101,6 +116,7 @@ private:
     std::map<std::string, AxisState, std::less<>> axes_;
     std::vector<PointerEvent> pointerQueue_;
     std::vector<PointerEvent> pointerFrame_;
+    std::function<void(const QueuedInput&)> listener_;
 };
 
 }  // namespace trainsim

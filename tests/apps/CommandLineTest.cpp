@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "apps/automation/CommandLine.h"
 #include "tests/apps/AutomationTestKit.h"
 
@@ -45,6 +47,12 @@ TEST(CommandLine, SaysWhichFlagIsWrongAndWhy) {
         {{"--check-assets", "--frames", "1"}, "give one of them"},
         {{"--scenario", "s.json", "--trace", "t", "--frames", "1"}, "give one of them"},
         {{"--seed", "1"}, "nothing to do"},
+        {{"--replay", "j.jsonl", "--frames", "1"}, "give one of them"},
+        {{"--replay", "j.jsonl", "--seed", "1"}, "--seed: a replay takes the journal's"},
+        {{"--replay", "j.jsonl", "--offline"}, "--offline: a replay takes the journal's"},
+        {{"--replay", "j.jsonl", "--dt", "0.1"}, "--dt: a replay takes the journal's"},
+        {{"--replay", "j.jsonl", "--identifier", "com.x"}, "--identifier: a replay takes"},
+        {{"--replay"}, "--replay: needs a value"},
     };
     for (const BadFlags& c : cases) {
         const auto parsed = ParseCommandLine(c.args, "assets");
@@ -63,6 +71,24 @@ TEST(CommandLine, RefusesToWriteTheTraceOverTheScenario) {
         "assets");
     ASSERT_EQ(parsed.errors.size(), 1u);
     EXPECT_THAT(parsed.errors[0], HasSubstr("--trace: is the scenario file itself"));
+}
+
+TEST(CommandLine, ReadsAReplayAndRefusesToWriteItsTraceOverTheJournal) {
+    TempFolder folder;
+    const auto journal = folder.path() / "j.jsonl";
+    std::ofstream(journal) << "{}\n";
+    const auto parsed = ParseCommandLine(
+        {"--replay", journal.string(), "--trace", "t.jsonl", "--data-dir", "d", "--assets", "a"},
+        "assets");
+    ASSERT_THAT(parsed.errors, ::testing::IsEmpty());
+    EXPECT_EQ(parsed.options.mode, Mode::Replay);
+    EXPECT_EQ(parsed.options.replay, journal);
+    EXPECT_EQ(parsed.options.trace, "t.jsonl");
+    EXPECT_EQ(parsed.options.dataDir, std::filesystem::path("d"));
+    const auto over =
+        ParseCommandLine({"--replay", journal.string(), "--trace", journal.string()}, "assets");
+    ASSERT_EQ(over.errors.size(), 1u);
+    EXPECT_THAT(over.errors[0], HasSubstr("--trace: is the journal itself"));
 }
 
 TEST(CommandLine, ReadsEveryFlagOfAScenarioRun) {

@@ -98,6 +98,9 @@ bool AdOverlay::closable() const {
 
 void AdOverlay::Close(AdNetworks& networks) {
     for (const std::string_view event : CloseReports(shown_->network, shown_->kind)) {
+        if (onReport) {
+            onReport(shown_->network, shown_->kind, event);
+        }
         networks.Report(shown_->network,
                         {shown_->kind, std::string(event), {}, nlohmann::json::object()});
     }

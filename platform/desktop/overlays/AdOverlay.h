@@ -4,6 +4,7 @@
 // game put it, and takes the clicks on its strip only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     bool closable() const;
     void DrawBanner(AdNetworks& networks, UiRenderer& ui) const;
     void DrawFullScreen(UiRenderer& ui) const;
+
+    // Hears each report sent for the player's close, as it is sent (a journal of live play).
+    std::function<void(const std::string& network, AdKind kind, std::string_view event)> onReport;
 
 private:
     void Close(AdNetworks& networks);

@@ -28,6 +28,8 @@ TEST(DesktopArgs, NothingToRunMeansLivePlay) {
         {{"--frames", "10"}, false},
         {{"--check-assets"}, false},
         {{"--help"}, false},
+        {{"--record", "j.jsonl"}, true},
+        {{"--replay", "j.jsonl"}, false},
     };
     for (const auto& [args, live] : cases) {
         EXPECT_EQ(ParseDesktopArgs(args).live, live) << (args.empty() ? "(none)" : args[0]);
@@ -45,6 +47,9 @@ TEST(DesktopArgs, MalformedValuesAreNamed) {
         {"--quality", "6"},
         {"--quality", "high"},
         {"--window"},
+        {"--record"},
+        {"--record", "j.jsonl", "--replay", "k.jsonl"},
+        {"--record", "j.jsonl", "--scenario", "s.json"},
     };
     for (const auto& args : cases) {
         const DesktopArgs a = ParseDesktopArgs(args);
