@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
   xvfb xauth libgl1-mesa-dri
+  emscripten nodejs
 )
 
 missing=()

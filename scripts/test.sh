@@ -19,6 +19,9 @@ bash scripts/build.sh dev
 ctest --preset dev -j "$jobs"
 build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 
+echo "== WebAssembly: the shipped scenarios on trainsim-headless under Node.js, as natively"
+bash scripts/web.sh scenarios
+
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
