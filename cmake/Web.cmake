@@ -6,10 +6,11 @@ include("${TRAINSIM_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
 get_filename_component(_trainsim_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 # The game throws and catches (data errors, bad scenarios): Emscripten leaves catching off by
-# default. The compatibility header fills in what this C++ library lacks, in every unit.
+# default, and its JavaScript-side catching slows every call; WebAssembly's own exceptions do
+# not. The compatibility header fills in what this C++ library lacks, in every unit.
 set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -include ${_trainsim_root}/platform/runtime/Compat.h -Wno-deprecated-experimental-coroutine")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+    "-fwasm-exceptions -include ${_trainsim_root}/platform/runtime/Compat.h -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
 # The header-only libraries come from the host's include folder (see cmake/web/).
 set(nlohmann_json_DIR "${_trainsim_root}/cmake/web" CACHE PATH "" FORCE)
 set(glm_DIR "${_trainsim_root}/cmake/web" CACHE PATH "" FORCE)
