@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The game on WebAssembly (Emscripten, Debian's package; nothing is downloaded).
 #   bash scripts/web.sh headless          builds trainsim-headless for Node.js (build/wasm-headless)
-#   bash scripts/web.sh scenarios [F...]  ...and plays the shipped scenarios (or F...) on it and
-#                                         on the native runner (build/dev), which must agree
+#   bash scripts/web.sh scenarios [F...]  ...checks the toolchain's stand-ins, and plays the shipped
+#                                         scenarios (or F...) on it and on the native runner
+#                                         (build/dev), which must agree
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
 }
 
 command="${1:-}"
@@ -25,6 +26,7 @@ case "$command" in
     ;;
   scenarios)
     build_headless
+    node build/wasm-headless/tests/web/web_compat_check.js
     if [ ! -x build/dev/apps/trainsim-headless/trainsim-headless ]; then
       bash scripts/build.sh dev
     fi
