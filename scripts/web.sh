@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game on WebAssembly (Emscripten, Debian's package; nothing is downloaded).
 #   bash scripts/web.sh headless          builds trainsim-headless for Node.js (build/wasm-headless)
-#   bash scripts/web.sh scenarios [F...]  ...checks the toolchain's stand-ins, and plays the shipped
-#                                         scenarios (or F...) on it and on the native runner
-#                                         (build/dev), which must agree
+#   bash scripts/web.sh scenarios [F...]  ...checks the toolchain's stand-ins and the assets, plays the
+#                                         shipped scenarios (or F...) on it and on the native
+#                                         runner (build/dev), which must agree
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +27,7 @@ case "$command" in
   scenarios)
     build_headless
     node build/wasm-headless/tests/web/web_compat_check.js
+    node build/wasm-headless/apps/trainsim-headless/trainsim-headless.js --check-assets
     if [ ! -x build/dev/apps/trainsim-headless/trainsim-headless ]; then
       bash scripts/build.sh dev
     fi
