@@ -10,6 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
   xvfb xauth libgl1-mesa-dri xdotool
   dpkg-dev file desktop-file-utils appstream
+  emscripten nodejs
 )
 
 missing=()

@@ -23,6 +23,9 @@ build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 echo "== the Debian package: built, unpacked, played from its own folders and validated"
 bash scripts/package.sh --check
 
+echo "== WebAssembly: the shipped scenarios on trainsim-headless under Node.js, as natively"
+bash scripts/web.sh scenarios
+
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"

@@ -1,6 +1,9 @@
 #include "platform/runtime/CrashNote.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define TRAINSIM_HAS_BACKTRACE 1
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +44,15 @@ bool noteInstalled = false;
 std::array<struct sigaction, kFatalSignals.size()> previousActions;
 std::terminate_handler previousTerminate = nullptr;
 std::vector<char> alternateStack;  // a stack overflow still gets its note
+
+// WebAssembly has no signal stacks (a trap there ends the module, no handler runs).
+void UseSignalStack(const stack_t& stack) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(stack);
+#else
+    ::sigaltstack(&stack, nullptr);
+#endif
+}
 
 void WriteAllOf(int fd, const char* text, std::size_t length) {
     while (length > 0) {
@@ -135,9 +147,13 @@ void WriteNote(const char* what) {
         WriteTextTo(fd, journalPath);
     }
     WriteTextTo(fd, "\n\nbacktrace:\n");
+#ifdef TRAINSIM_HAS_BACKTRACE
     void* frames[64];
     const int depth = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, depth, fd);
+#else
+    WriteTextTo(fd, "(none on this platform)\n");
+#endif
     WriteTextTo(fd, "\nthe last log and trace lines:\n");
     const std::size_t count = std::min(lastLines.count, CrashNote::kLines);
     const std::size_t first = count < CrashNote::kLines ? 0 : lastLines.next;
@@ -216,14 +232,16 @@ CrashNote::CrashNote(const std::filesystem::path& where) {
         lastLines.count = 0;
     }
     // The first backtrace loads the unwinder (and allocates): do it now, not in the crash.
+#ifdef TRAINSIM_HAS_BACKTRACE
     void* frames[4];
     static_cast<void>(::backtrace(frames, 4));
+#endif
 
     alternateStack.resize(std::max<std::size_t>(SIGSTKSZ, 64 * 1024));
     stack_t stack{};
     stack.ss_sp = alternateStack.data();
     stack.ss_size = alternateStack.size();
-    ::sigaltstack(&stack, nullptr);
+    UseSignalStack(stack);
 
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -245,7 +263,7 @@ CrashNote::~CrashNote() {
     }
     stack_t off{};
     off.ss_flags = SS_DISABLE;
-    ::sigaltstack(&off, nullptr);
+    UseSignalStack(off);
     noteInstalled = false;
 }
 

@@ -1,11 +1,12 @@
 // Step sequences: C++20 coroutines started by a component, resumed by the runtime once per frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/runtime/Compat.h"
 
 namespace trainsim {
 
