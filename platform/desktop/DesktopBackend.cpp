@@ -2,6 +2,7 @@
 #include "platform/desktop/DesktopBackend.h"
 
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/desktop/UrlOpener.h"
 #include "platform/desktop/media/MovieScreen.h"
@@ -9,6 +10,7 @@
 #include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/ControllerInput.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/Assets.h"
 #include "platform/runtime/Runtime.h"
 
 namespace trainsim::desktop {
@@ -302,6 +304,9 @@ void DesktopBackend::StartAudio(AudioMixer& mixer) {
         return;
     }
     audio_ = std::move(device).value();
+    if (const auto* assets = runtime_->FindService<Assets>()) {
+        PrepareAudioClips(*assets, mixer);
+    }
 }
 
 void DesktopBackend::StopAudio() {
