@@ -54,8 +54,11 @@ FIGURES = [
      "<= 33 ms", lambda v: v <= 33),
     ("desktop-session-2cores", "BM_Session", "cpu_ms",
      "desktop session: processor time a frame, all threads", "ms", "", None),
-    ("idle-2cores", "BM_IdleMainMenu", "cpu_percent",
-     "20 s of an untouched main menu, share of one core", "%", "<= 10 %", lambda v: v <= 10),
+    ("idle-2cores", "BM_IdleMainMenu/0", "cpu_percent",
+     "20 s of an untouched main menu drawn every frame, share of one core", "%", "", None),
+    ("idle-2cores", "BM_IdleMainMenu/1", "cpu_percent",
+     "20 s of an untouched main menu, resting, share of one core", "%", "<= 10 %",
+     lambda v: v <= 10),
     ("desktop-2cores", "BM_DesktopFrame/0/iterations:240", "median_ms",
      "desktop frame, preset 0, median", "ms", "", None),
     ("desktop-2cores", "BM_DesktopFrame/3/iterations:240", "median_ms",
@@ -102,14 +105,22 @@ def load(outdir):
     return runs, context
 
 
+def lookup(run, name):
+    """The benchmark called `name`, or `name` with its arguments after a slash."""
+    for full, values in run.items():
+        if full == name or full.startswith(name + "/"):
+            return values
+    return None
+
+
 def figure(run, name, counter, unit):
-    values = run.get(name)
+    values = lookup(run, name)
     if values is None:
         return None
     if counter == "time":
         return values["time_us"] / SCALE[unit]
     if counter == "per_object_vs_1k":
-        small = run.get(name.rsplit("/", 1)[0] + "/1000")
+        small = lookup(run, name.rsplit("/", 1)[0] + "/1000")
         if small is None:
             return None
         return (values["time_us"] / 100000) / (small["time_us"] / 1000)

@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 runs="${BENCH_RUNS:-5}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" --target runtime_bench \
-  platform_bench gameplay_bench session_bench desktop_bench desktop_session_bench
+  platform_bench gameplay_bench session_bench desktop_bench desktop_session_bench idle_bench
 bin="build/release/bench"
 out="build/release/bench-results"
 rm -rf "$out"
@@ -42,6 +42,7 @@ for run in $(seq "$runs"); do
   bench desktop "$run" "${desktop[@]}" "$bin/desktop_bench"
   bench desktop-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_bench"
   bench desktop-session-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_session_bench"
+  bench idle-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/idle_bench"
 done
 python3 bench/results.py table "$out" bench/RESULTS.md > "$out/RESULTS.md"
 mv "$out/RESULTS.md" bench/RESULTS.md

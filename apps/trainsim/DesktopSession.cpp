@@ -17,6 +17,7 @@ std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const D
     options.window.height = args.height;
     options.live = live;
     options.sound = live;
+    options.restWhenStill = live;
     options.controlsFile = controlsFile;
     options.screenshotAtSeconds = args.screenshotAt;
     options.screenshotFile = args.screenshotFile;

@@ -4,6 +4,7 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/desktop/PictureState.h"
 #include "platform/desktop/UrlOpener.h"
 #include "platform/desktop/media/MovieScreen.h"
 #include "platform/desktop/media/SdlAudioDevice.h"
@@ -206,6 +207,12 @@ void DesktopBackend::PumpEvents() {
             closeRequested_ = true;
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                              event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+            redraw_ = true;
+        }
         if (event.type == SDL_WINDOWEVENT && options_.live &&
             (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
@@ -255,11 +262,45 @@ void DesktopBackend::Draw(glm::ivec2 size) {
     });
 }
 
+bool DesktopBackend::PictureStill(glm::ivec2 size) {
+    const auto* assets = runtime_->FindService<Assets>();
+    auto* networks = runtime_->FindService<AdNetworks>();
+    std::uint64_t picture = PictureFingerprint(*runtime_, assets ? &assets->types() : nullptr);
+    picture ^= (networks != nullptr && networks->sandboxAdMob().BannerVisible() ? 1u : 0u) |
+               (help_.shown() ? 2u : 0u);
+    // A full-screen ad counts its seconds on screen; and a picture every 60 frames (a second of
+    // live play) at the least, for whatever a fingerprint of the scene could miss.
+    const bool still = !redraw_ && picture == lastPicture_ && size == lastSize_ &&
+                       !ads_.covering() && !PictureAnimating(*runtime_) &&
+                       restedInARow_ + 1 < kLongestRest;
+    lastPicture_ = picture;
+    lastSize_ = size;
+    return still;
+}
+
 void DesktopBackend::Present() {
     if (auto* networks = runtime_->FindService<AdNetworks>()) {
         ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
     }
     const glm::ivec2 size = window_->DrawableSize();
+    if (options_.restWhenStill && !options_.screenshotAtSeconds && PictureStill(size)) {
+        ++rested_;
+        ++restedInARow_;
+        // No swap to wait on: with vsync the frame waits here instead, for its sixtieth of a
+        // second or the next event, whichever comes first.
+        if (window_->vsync()) {
+            const std::uint64_t due = lastPresentTicks_ + 16;
+            const std::uint64_t now = SDL_GetTicks64();
+            if (due > now) {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
+            }
+        }
+        lastPresentTicks_ = SDL_GetTicks64();
+        return;
+    }
+    redraw_ = false;
+    restedInARow_ = 0;
+    lastPresentTicks_ = SDL_GetTicks64();
     Draw(size);
     if (options_.screenshotAtSeconds && !screenshotTaken_ &&
         runtime_->time().time() >= *options_.screenshotAtSeconds) {
