@@ -12,7 +12,6 @@
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
 #include "core/MenuHandler.h"
-#include "gameplay/DemoUI_v3.h"
 #include "gameplay/GameplayHandler.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/TimerScript.h"
@@ -72,17 +71,17 @@ struct RunningLevel {
 
 void BM_FrameOfARunningLevel(benchmark::State& state) {
     RunningLevel level(0);
-    // Under way, between the spawn and the first station, driven by the panel alone.
+    // Under way, between the spawn and the first station, the autopilot driving as a player
+    // would: stopping at the stations keeps the level going through every timed frame.
     for (int frame = 0; frame < 600; ++frame) {
         level.platform->Frame(kFrame);
     }
-    AutopilotOf(level.runtime()).SetEnabled(false);
-    const auto current = level.gameplay().CurrentSpawnedLevel();
-    DemoUI_v3& panel = *current->GpButtons->GetComponent<DemoUI_v3>();
-    panel.brakeSlider->SetValue(0.0f);
-    panel.maxSpeedSlider->SetValue(current->SpeedLimitAllocated - 5.0f);
     for (auto _ : state) {
         level.platform->Frame(kFrame);
+        if (level.Ended()) {
+            state.SkipWithError("the level ended while it was timed");
+            return;
+        }
     }
     state.counters["objects"] = static_cast<double>(level.runtime().ObjectCount());
     state.counters["kph"] = level.gameplay().CurrentSpawnedLevel()->MyTrainCam->SpeedKph();

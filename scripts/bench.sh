@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# Builds the release preset, runs the benchmarks in bench/ and writes their table to
-# bench/RESULTS.md (median, min, max, with the machine they ran on).
+# Builds the release preset's benchmarks, runs each of them BENCH_RUNS times (5 by default) and
+# writes bench/RESULTS.md: every figure with its goal, median, min and max over the runs.
+# BENCH_JOBS limits the build's jobs; arguments go to every benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+runs="${BENCH_RUNS:-5}"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" --target runtime_bench \
+  platform_bench gameplay_bench session_bench desktop_bench desktop_session_bench idle_bench
+bin="build/release/bench"
 out="build/release/bench-results"
+rm -rf "$out"
 mkdir -p "$out"
-reports=()
-for bench in build/release/bench/*_bench; do
-  name="$(basename "$bench")"
-  echo "== $name"
-  run=("$bench")
-  # The desktop frames need a display: a virtual one when there is none.
-  if [ "$name" = desktop_bench ] && [ -z "${DISPLAY:-}" ]; then
-    run=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$bench")
-  fi
-  "${run[@]}" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
-  reports+=("$out/$name.json")
-  # The desktop budget is for a two-core machine: the same frames again on two cores.
-  if [ "$name" = desktop_bench ] && command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then
-    echo "== $name on 2 cores"
-    taskset -c 0,1 "${run[@]}" --benchmark_out="$out/$name-2cores.json" \
-      --benchmark_out_format=json "$@"
-    reports+=("$out/$name-2cores.json@on 2 cores")
-  fi
+
+# The desktop needs a display: one virtual server for the whole run, started with -noreset so
+# that it stays the same between the benchmarks' windows.
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+fi
+desktop=(env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "${display[@]}")
+# The two-core budgets: pinned to two cores where the machine has more.
+two=()
+if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then
+  two=(taskset -c 0,1)
+fi
+
+bench() {  # KEY RUN COMMAND...
+  local key="$1" run="$2"
+  shift 2
+  echo "== $key, run $run"
+  "$@" --benchmark_out="$out/$key.$run.json" --benchmark_out_format=json "${extra[@]}"
+}
+extra=("$@")
+for run in $(seq "$runs"); do
+  bench runtime "$run" "$bin/runtime_bench"
+  bench platform "$run" "$bin/platform_bench"
+  bench gameplay "$run" "$bin/gameplay_bench"
+  bench session "$run" "$bin/session_bench"
+  bench desktop "$run" "${desktop[@]}" "$bin/desktop_bench"
+  bench desktop-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_bench"
+  bench desktop-session-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_session_bench"
+  bench idle-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/idle_bench"
 done
-python3 tools/bench_table.py "${reports[@]}" > bench/RESULTS.md
-echo "bench: the table is in bench/RESULTS.md"
+python3 bench/results.py table "$out" bench/RESULTS.md > "$out/RESULTS.md"
+mv "$out/RESULTS.md" bench/RESULTS.md
+echo "bench: the figures are in bench/RESULTS.md"

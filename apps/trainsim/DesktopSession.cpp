@@ -16,6 +16,7 @@ std::shared_ptr<desktop::DesktopBackend> OpenDesktop(Platform& platform, const D
     options.window.height = args.height;
     options.live = live;
     options.sound = live;
+    options.restWhenStill = live;
     options.controlsFile = files.controls;
     options.windowStateFile = files.windowState;
     options.windowSizeFromState = !args.windowGiven;

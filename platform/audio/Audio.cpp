@@ -36,4 +36,14 @@ void ReleaseAudioCaches(const Assets& assets) {
     }
 }
 
+void PrepareAudioClips(const Assets& assets, AudioMixer& mixer) {
+    for (const std::string& name : assets.Names()) {
+        if (name.starts_with("audio/")) {
+            if (Ref<AudioClip> clip = assets.Find<AudioClip>(name)) {
+                mixer.PrepareInBackground(*clip);
+            }
+        }
+    }
+}
+
 }  // namespace trainsim

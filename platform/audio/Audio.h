@@ -16,7 +16,12 @@ void RegisterAudioTypes(TypeRegistry& types);
 // before LoadDirectory.
 void RegisterAudioAssets(Assets& assets);
 
-// Lets go of every clip's samples; a clip still playing keeps its own until it ends.
+// Lets go of every clip's samples that no device needs; a clip still playing keeps its own
+// until it ends.
 void ReleaseAudioCaches(const Assets& assets);
+
+// A sound device is there: every clip of the "audio" folder is made on the mixer's worker and
+// kept, so that no frame waits on synthesis.
+void PrepareAudioClips(const Assets& assets, AudioMixer& mixer);
 
 }  // namespace trainsim

@@ -26,11 +26,43 @@ double AudioClip::Length() const {
     return static_cast<double>(SampleCount()) / static_cast<double>(std::max(1, sampleRate));
 }
 
-std::shared_ptr<const std::vector<float>> AudioClip::SharedSamples() const {
-    if (!samples_) {
-        samples_ = std::make_shared<const std::vector<float>>(Synthesise(*this));
-    }
+std::shared_ptr<const std::vector<float>> ClipSamples::Get() const {
+    const std::lock_guard lock(mutex_);
     return samples_;
+}
+
+void ClipSamples::Set(std::shared_ptr<const std::vector<float>> samples) {
+    const std::lock_guard lock(mutex_);
+    samples_ = std::move(samples);
+}
+
+std::shared_ptr<const std::vector<float>> AudioClip::SharedSamples() const {
+    std::shared_ptr<const std::vector<float>> samples = made_->Get();
+    if (!samples) {
+        samples = std::make_shared<const std::vector<float>>(Synthesise(*this));
+        made_->Set(samples);
+    }
+    return samples;
+}
+
+void AudioClip::ReleaseCache() const {
+    if (!kept_) {
+        made_->Set(nullptr);
+    }
+}
+
+void AudioClip::Prepare() const {
+    Keep();
+    SharedSamples();
+}
+
+std::unique_ptr<AudioClip> AudioClip::Recipe() const {
+    auto copy = std::make_unique<AudioClip>(name(), file());
+    copy->sampleRate = sampleRate;
+    copy->length = length;
+    copy->wrap = wrap;
+    copy->tracks = tracks;
+    return copy;
 }
 
 }  // namespace trainsim

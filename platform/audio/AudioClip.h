@@ -4,11 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/runtime/Asset.h"
 
 namespace trainsim {
+
+// Where a clip's samples are kept once made: shared by the clip, the worker that makes them and
+// the voices waiting to play them, each of which may read it from another thread.
+class ClipSamples {
+public:
+    // Null until the samples are made.
+    std::shared_ptr<const std::vector<float>> Get() const;
+    void Set(std::shared_ptr<const std::vector<float>> samples);
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const std::vector<float>> samples_;
+};
 
 class AudioClip : public Asset {
 public:
@@ -51,15 +65,28 @@ public:
     // Seconds, as whole samples make it.
     double Length() const;
 
-    // Mono samples from -1 to 1; made on first use (on the main thread) and released by
-    // ReleaseCache. A voice that plays the clip keeps its own share of them.
+    // Mono samples from -1 to 1, made here and now if they are not made yet (tools and tests:
+    // the mixer never asks for them this way). A voice that plays the clip keeps its own share.
     const std::vector<float>& Samples() const { return *SharedSamples(); }
     std::shared_ptr<const std::vector<float>> SharedSamples() const;
-    void ReleaseCache() const { samples_.reset(); }
-    bool Cached() const { return samples_ != nullptr; }
+    // The samples if they are made, else null; never makes them.
+    std::shared_ptr<const std::vector<float>> ReadySamples() const { return made_->Get(); }
+    const std::shared_ptr<ClipSamples>& Made() const { return made_; }
+    bool Cached() const { return ReadySamples() != nullptr; }
+
+    // Samples made for a sound device stay until the game closes; others go here.
+    void ReleaseCache() const;
+    // Marks the samples as wanted for the device, so ReleaseCache leaves them.
+    void Keep() const { kept_ = true; }
+    // Makes the samples now and keeps them (the worker's job, done on the caller's thread).
+    void Prepare() const;
+
+    // A copy of the clip's data, for a worker to make the samples from while the asset may go.
+    std::unique_ptr<AudioClip> Recipe() const;
 
 private:
-    mutable std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<ClipSamples> made_ = std::make_shared<ClipSamples>();
+    mutable bool kept_ = false;
 };
 
 }  // namespace trainsim

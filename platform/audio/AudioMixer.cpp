@@ -10,6 +10,8 @@
 
 namespace trainsim {
 
+AudioMixer::~AudioMixer() = default;
+
 AudioMixer::AudioMixer(Runtime& runtime) : runtime_(&runtime) {
     // A handful of sounds at once: the copy the device renders from should not grow mid-game.
     voices_.reserve(32);
@@ -29,15 +31,21 @@ const Voice* AudioMixer::Find(VoiceId voice) const {
 }
 
 void AudioMixer::Play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float rate) {
-    // Made here, on the main thread, outside the lock: the device must never wait on synthesis.
-    std::shared_ptr<const std::vector<float>> samples = clip.SharedSamples();
-    if (samples->empty()) {
+    // Never made here: without a device the length is all the clock needs, and with one the
+    // worker makes the samples (this clip first, if it is still waiting).
+    const auto count = static_cast<std::int64_t>(clip.SampleCount());
+    if (count == 0) {
         Stop(voice);
         return;
     }
     Voice fresh;
     fresh.id = voice;
-    fresh.samples = std::move(samples);
+    fresh.samples = clip.ReadySamples();
+    fresh.made = clip.Made();
+    fresh.sampleCount = count;
+    if (!fresh.samples && worker_) {
+        worker_->Hurry(*clip.Made());
+    }
     fresh.sampleRate = std::max(1, clip.SampleRate());
     fresh.clockTicks = runtime_->time().ticks();
     fresh.volume = ClampVolume(volume);
@@ -144,8 +152,24 @@ void AudioMixer::OnTweens() {
 }
 
 void AudioMixer::OnQuit() {
+    worker_.reset();
     std::lock_guard lock(mutex_);
     voices_.clear();
+}
+
+void AudioMixer::PrepareInBackground(const AudioClip& clip) {
+    clip.Keep();
+    if (clip.Cached()) {
+        return;
+    }
+    if (!worker_) {
+        worker_ = std::make_unique<ClipWorker>();
+    }
+    worker_->Add(clip);
+}
+
+bool AudioMixer::WaitUntilPrepared(std::chrono::milliseconds within) const {
+    return !worker_ || worker_->WaitUntilDone(within);
 }
 
 void AudioMixer::Mix(float* interleavedStereo, int frames, int deviceSampleRate) {
@@ -176,6 +200,7 @@ void AudioMixer::Mix(float* interleavedStereo, int frames, int deviceSampleRate)
             // A voice stopped or restarted meanwhile keeps what the main thread gave it.
             Voice* v = Find(rendered.id);
             if (v != nullptr && v->generation == rendered.generation) {
+                v->samples = rendered.samples;
                 v->position = rendered.position;
                 v->finished = rendered.finished;
             }

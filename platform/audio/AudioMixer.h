@@ -1,10 +1,13 @@
 // The mixer: every playing sound, the listener's volume, and the stereo mix the device plays.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/ClipWorker.h"
 #include "platform/audio/Voice.h"
 #include "platform/runtime/Service.h"
 
@@ -25,19 +28,23 @@ class Runtime;
 //   the clip's length alongside its Play resumes to find it finished.
 // The first Mix call attaches the device; SetDeviceAttached(false) gives the clock back to the
 // game (the device closed).
+//
+// Clips are never synthesised on the main thread: without a device none is needed, and with
+// one PrepareInBackground makes them on a worker. A clip played before it is made is playing
+// (and traced) from the call on, and is heard from its start once its samples are there.
 class AudioMixer : public Service {
 public:
     using VoiceId = std::uint64_t;
 
     explicit AudioMixer(Runtime& runtime);
+    ~AudioMixer() override;
 
     // ----- main thread
 
     // A new voice for a source to play on; 0 is never one.
     VoiceId NewVoice() { return nextVoice_++; }
     // Plays `clip` on `voice` from its start at `rate` (1: as made), in place of what the voice
-    // was playing. Makes the clip's samples if they are not made yet. An empty clip plays
-    // nothing.
+    // was playing. An empty clip plays nothing.
     void Play(VoiceId voice, const AudioClip& clip, float volume, bool loop, float rate = 1.0f);
     void Stop(VoiceId voice);
     void SetVolume(VoiceId voice, float volume);
@@ -51,6 +58,11 @@ public:
     // Scales every sound, music included; clamped to 0..1, traced when it changes.
     float ListenerVolume() const;
     void SetListenerVolume(float volume);
+
+    // Has the worker make the clip's samples and keeps them until the game closes.
+    void PrepareInBackground(const AudioClip& clip);
+    // Blocks until the worker has made every clip it was given; false when `within` passes.
+    bool WaitUntilPrepared(std::chrono::milliseconds within) const;
 
     void SetDeviceAttached(bool attached);
     bool DeviceAttached() const;
@@ -80,6 +92,8 @@ private:
     std::uint64_t nextGeneration_ = 1;
 
     std::vector<Voice> mixing_;  ///< the device thread's copy, kept to reuse its memory
+
+    std::unique_ptr<ClipWorker> worker_;  ///< made with the first clip to prepare
 };
 
 // Adds the mixer to `runtime` (or finds the one already there).

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioClip.h"
+
 namespace trainsim {
 
 namespace {
 
 std::int64_t End(const Voice& voice) {
-    return static_cast<std::int64_t>(voice.samples->size()) * kSubsamples;
+    return voice.sampleCount * kSubsamples;
 }
 
 // Brings a position past the end back into the clip; false when a one-shot has run out.
@@ -43,6 +45,12 @@ void AdvanceVoice(Voice& voice, std::int64_t ticks) {
 
 void RenderVoice(Voice& voice, float* out, int frames, int deviceRate, float gain) {
     if (voice.finished || deviceRate <= 0) {
+        return;
+    }
+    if (!voice.samples && voice.made) {
+        voice.samples = voice.made->Get();
+    }
+    if (!voice.samples) {
         return;
     }
     const std::vector<float>& data = *voice.samples;

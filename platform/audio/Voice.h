@@ -7,6 +7,8 @@
 
 namespace trainsim {
 
+class ClipSamples;
+
 // Positions count billionths of a sample: a game frame of whole nanoseconds times the clip's
 // rate then moves a voice on exactly, so a clip ends in the same frame on every run.
 inline constexpr std::int64_t kSubsamples = 1'000'000'000;
@@ -14,7 +16,11 @@ inline constexpr std::int64_t kSubsamples = 1'000'000'000;
 struct Voice {
     std::uint64_t id = 0;          ///< the source that plays it
     std::uint64_t generation = 0;  ///< new on every Play, so a mix in flight cannot undo a restart
-    std::shared_ptr<const std::vector<float>> samples;  ///< never empty
+    // Null until the clip is made: the game clock moves the voice on by its length alone, and
+    // a device waits where the voice is until the samples come.
+    std::shared_ptr<const std::vector<float>> samples;
+    std::shared_ptr<const ClipSamples> made;  ///< where the samples will be
+    std::int64_t sampleCount = 0;             ///< the clip's length in samples, never 0
     int sampleRate = 22050;
     std::int64_t position = 0;  ///< in billionths of a sample from the clip's start
     std::int64_t clockTicks =
@@ -46,7 +52,8 @@ inline float ClampRate(float rate) {
 void AdvanceVoice(Voice& voice, std::int64_t ticks);
 
 // Adds `frames` of the voice, resampled linearly to `deviceRate` (and its own rate) and scaled by
-// `gain`, to both channels of `out`, and moves it on by what it played.
+// `gain`, to both channels of `out`, and moves it on by what it played. A voice whose samples
+// are not made yet plays nothing and stays where it is.
 void RenderVoice(Voice& voice, float* out, int frames, int deviceRate, float gain);
 
 }  // namespace trainsim

@@ -48,6 +48,9 @@ struct DesktopOptions {
     bool windowSizeFromState = true;  ///< false: the size asked for (--window) wins
     // Where F12 puts its screenshots; empty: trainsim/ in the player's pictures folder.
     std::filesystem::path screenshotFolder;
+    // Live play: while nothing drawn changes (see PictureState.h), no new picture is drawn or
+    // shown; the game's frames still run as before.
+    bool restWhenStill = false;
 };
 
 class DesktopBackend : public Backend, public std::enable_shared_from_this<DesktopBackend> {
@@ -78,13 +81,14 @@ public:
     const ScreenshotNote& screenshotNote() const { return note_; }
 
     std::uint64_t framesPresented() const { return frames_; }
+    // Frames whose picture was the one already on screen, so none was drawn.
+    std::uint64_t framesRested() const { return rested_; }
     const Bindings& bindings() const { return bindings_; }
     bool helpShown() const { return help_.shown(); }
     Window& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
 
 private:
-    static constexpr const char* kFocusHolder = "window focus";
     DesktopBackend() = default;
     void HandlePointer(const SDL_Event& event);
     void HandleKey(const SDL_KeyboardEvent& key, const KeyBinding& binding);
@@ -94,6 +98,7 @@ private:
     void Draw(glm::ivec2 size);
     void TakePlayersScreenshot(glm::ivec2 size);
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
+    bool PictureStill(glm::ivec2 size);
 
     Runtime* runtime_ = nullptr;  ///< outlives the backend
     DesktopOptions options_;
@@ -110,6 +115,14 @@ private:
     bool closeRequested_ = false;
     bool screenshotTaken_ = false;
     std::uint64_t frames_ = 0;
+    std::uint64_t rested_ = 0;
+    // What the last frame showed, for the rest.
+    std::uint64_t lastPicture_ = 0;
+    glm::ivec2 lastSize_{0};
+    bool redraw_ = true;  ///< the window was exposed or resized: its picture must be drawn anew
+    static constexpr std::uint64_t kLongestRest = 60;  ///< frames, the drawn one included
+    std::uint64_t restedInARow_ = 0;
+    std::uint64_t lastPresentTicks_ = 0;  ///< SDL's milliseconds at the end of the last frame
 };
 
 }  // namespace trainsim::desktop

@@ -69,7 +69,7 @@ std::string EventProblem(const json& event) {
         return needs(text("file") && ok && (!event.contains("error") || text("error")),
                      "\"file\", \"ok\" true or false, and any \"error\" as text");
     }
-    if (kind == "suspend" || kind == "close") {
+    if (kind == "suspend" || kind == "resume" || kind == "close") {
         return {};
     }
     return "\"" + kind + "\": not an event a journal holds";

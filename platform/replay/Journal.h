@@ -40,7 +40,7 @@ struct JournalHeader {
 //   dialog {title, button}    the player answered the open dialog ({title, dismiss: true})
 //   ad {network, kind, event} a report the player's close of a full-screen ad sent
 //   movie {file, ok, error}   how a full-screen movie ended
-//   suspend, close            focus lost; the window's close button
+//   suspend, resume, close    focus lost, and back; the window's close button
 struct JournalFrame {
     std::uint64_t frame = 0;  ///< from 1
     std::int64_t micros = 0;  ///< the frame's real time

@@ -195,6 +195,8 @@ void ReplayBackend::Apply(const nlohmann::json& event) {
         networks->Report(network, std::move(report));
     } else if (kind == "suspend") {
         runtime_->Suspend();
+    } else if (kind == "resume") {
+        runtime_->Resume();
     } else if (kind == "close") {
         closed_ = true;
     }

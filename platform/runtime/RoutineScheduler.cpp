@@ -35,6 +35,7 @@ void RoutineScheduler::Clear() {
     }
     entries_.clear();
     waiting_.clear();
+    erased_.clear();
 }
 
 RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -86,9 +87,13 @@ void RoutineScheduler::Erase(std::uint64_t id) {
     if (it == entries_.end()) {
         return;
     }
-    if (it->second->handle) {
-        it->second->handle.destroy();
+    Entry& entry = *it->second;
+    if (entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
     }
+    entry.erased = true;
+    erased_.push_back(std::move(it->second));
     entries_.erase(it);
 }
 
@@ -122,7 +127,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     if (promise.wait.kind == RoutineWait::Kind::Seconds) {
         entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds);
     }
-    waiting_.push_back(id);
+    waiting_.push_back(&entry);
 }
 
 bool RoutineScheduler::Due(Entry& entry) {
@@ -145,16 +150,16 @@ bool RoutineScheduler::Due(Entry& entry) {
 void RoutineScheduler::ResumeDue() {
     // Routines that begin waiting during this phase land in a fresh list and wait for the
     // next frame; those still waiting keep their place ahead of them.
-    std::vector<std::uint64_t> current = std::move(waiting_);
+    std::vector<Entry*> current = std::move(waiting_);
     waiting_.clear();
-    std::vector<std::uint64_t> still;
+    std::vector<Entry*> still;
     still.reserve(current.size());
-    for (const std::uint64_t id : current) {
-        auto it = entries_.find(id);
-        if (it == entries_.end()) {
+    for (Entry* const waiting : current) {
+        Entry& entry = *waiting;
+        if (entry.erased) {
             continue;
         }
-        Entry& entry = *it->second;
+        const std::uint64_t id = entry.id;
         Behaviour* owner = entry.owner.Get();
         if (owner == nullptr) {
             Erase(id);
@@ -180,11 +185,14 @@ void RoutineScheduler::ResumeDue() {
         if (due) {
             Resume(entry);
         } else {
-            still.push_back(id);
+            still.push_back(&entry);
         }
     }
     still.insert(still.end(), waiting_.begin(), waiting_.end());
+    // Routines stopped meanwhile, by others or by themselves, leave the lists and go for good.
+    std::erase_if(still, [](const Entry* entry) { return entry->erased; });
     waiting_ = std::move(still);
+    erased_.clear();
 }
 
 }  // namespace trainsim

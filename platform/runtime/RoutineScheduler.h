@@ -37,7 +37,8 @@ private:
         std::uint64_t id = 0;
         bool running = false;
         bool stopped = false;
-        std::uint64_t waitFrame = 0;      ///< the frame in which the current wait began
+        bool erased = false;          ///< its coroutine is gone; skipped and dropped from the lists
+        std::uint64_t waitFrame = 0;  ///< the frame in which the current wait began
         std::int64_t waitUntilTicks = 0;  ///< for a wait of seconds
     };
 
@@ -47,8 +48,11 @@ private:
 
     Runtime* runtime_;  ///< the runtime owns this scheduler
     std::uint64_t nextId_ = 1;
+    // Found by id only to stop one; the frame's resumes go through waiting_ without a lookup.
     std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> entries_;
-    std::vector<std::uint64_t> waiting_;  ///< ids in the order their waits began
+    std::vector<Entry*> waiting_;  ///< in the order their waits began; may hold erased ones
+    // Erased entries, kept until no list points at them any more (the end of ResumeDue).
+    std::vector<std::unique_ptr<Entry>> erased_;
 };
 
 }  // namespace trainsim

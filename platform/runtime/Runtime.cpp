@@ -491,8 +491,17 @@ void Runtime::Hold(std::string_view holder, bool held) {
     trace_.Emit("hold", {{"by", holder}, {"held", held}});
 }
 
+namespace {
+constexpr std::string_view kSuspendedHolder = "window focus";
+}
+
 void Runtime::Suspend() {
     ForEachService("OnSuspend", [&](Service& service) { service.OnSuspend(); });
+    Hold(kSuspendedHolder, true);
+}
+
+void Runtime::Resume() {
+    Hold(kSuspendedHolder, false);
 }
 
 void Runtime::Quit() {

@@ -110,7 +110,10 @@ public:
         }
         throw MissingObjectError("the runtime has no service " + NameOfType(typeid(T)));
     }
+    // The app left (focus lost, minimised) and came back. While it is away the game is held as
+    // a phone suspends an app: no game time passes; services hear OnSuspend (settings written).
     void Suspend();
+    void Resume();
     // While anything holds the game (a full-screen ad over it), frames still run but no game
     // time passes: physics, countdowns and waits stand still and sounds pause. `holder` names
     // who holds it; the game goes on once no holder is left.

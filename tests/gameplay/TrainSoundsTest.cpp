@@ -1,6 +1,7 @@
 // The train's sounds on the shipped driving panel: which play when, how the traction hum and the
 // rail joints follow the speed, the station chime, the overspeed warning over the grace before
 // the failure, silence in the menus and under the pause, and every sound stopped at teardown.
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -9,8 +10,10 @@
 #include "apps/game/Autopilot.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/runtime/Assets.h"
 #include "screens/PauseMenuUIHandler.h"
 #include "tests/gameplay/LevelTestKit.h"
 
@@ -281,6 +284,9 @@ TEST_F(TrainSoundsTest, TheSoundLevelGovernsTheTrainSounds) {
     SoundManager::soundManager->StopMusic();
     Frame();
     ASSERT_EQ(mixer().PlayingCount(), Playing().size()) << "only the train is heard";
+    // A sound device is there: the clips are made on the mixer's worker, as the desktop does.
+    PrepareAudioClips(runtime().GetService<Assets>(), mixer());
+    ASSERT_TRUE(mixer().WaitUntilPrepared(std::chrono::seconds(30)));
     std::vector<float> mix(2 * 4410);
     const auto peak = [&] {
         mixer().Mix(mix.data(), 4410, 22050);

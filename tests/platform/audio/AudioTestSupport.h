@@ -77,12 +77,17 @@ protected:
         });
     }
 
-    // Adds audio/<name> as a file would and checks it.
-    Ref<AudioClip> AddClip(const std::string& name, const Json& json) {
+    // Adds audio/<name> as a file would and checks it; made: its samples are made at once, as
+    // the desktop's worker has them by the time a player hears anything.
+    Ref<AudioClip> AddClip(const std::string& name, const Json& json, bool made = true) {
         assets.AddFromJson("audio/" + name, json);
         const std::vector<std::string> errors = assets.Check();
         EXPECT_TRUE(errors.empty()) << errors.front();
-        return assets.Find<AudioClip>("audio/" + name);
+        Ref<AudioClip> clip = assets.Find<AudioClip>("audio/" + name);
+        if (made && clip) {
+            clip->Prepare();
+        }
+        return clip;
     }
 
     AudioSource& MakeSource(const std::string& name, Ref<AudioClip> clip, bool loop = false,

@@ -34,7 +34,7 @@ TEST_F(ClipSynth, TheSameFileMakesTheSameSamples) {
         {"tracks",
          {{{"wave", "noise"}, {"seed", 9}, {"sequence", "x x . x"}, {"step", 0.05}},
           {{"wave", "saw"}, {"lowpass", 2000}, {"sequence", "C4+E4 G4"}, {"step", 0.1}}}}};
-    const Ref<AudioClip> a = AddClip("A", json);
+    const Ref<AudioClip> a = AddClip("A", json, /*made=*/false);
     const Ref<AudioClip> b = AddClip("B", json);
     ASSERT_TRUE(a && b);
     const std::vector<float> first = a->Samples();

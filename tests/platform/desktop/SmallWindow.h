@@ -19,7 +19,8 @@ namespace trainsim::desktop::testing {
 
 inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
                             std::shared_ptr<DesktopBackend>& backend,
-                            const std::filesystem::path& controlsFile = {}) {
+                            const std::filesystem::path& controlsFile = {},
+                            bool restWhenStill = false) {
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
     options.registerGameTypes = RegisterGameTypes;
@@ -30,6 +31,7 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     desktopOptions.window.width = 320;
     desktopOptions.window.height = 180;
     desktopOptions.controlsFile = controlsFile;
+    desktopOptions.restWhenStill = restWhenStill;
     Result<std::shared_ptr<DesktopBackend>> opened =
         DesktopBackend::Open(platform->runtime(), desktopOptions);
     ASSERT_TRUE(opened) << opened.error();

@@ -38,6 +38,7 @@ const std::vector<json>& EveryEvent() {
         {{"k", "ad"}, {"network", "AdMob"}, {"kind", "rewarded"}, {"event", "reward"}},
         {{"k", "movie"}, {"file", "splash.mp4"}, {"ok", false}, {"error", "no such file"}},
         {{"k", "suspend"}},
+        {{"k", "resume"}},
         {{"k", "close"}},
     };
     return events;

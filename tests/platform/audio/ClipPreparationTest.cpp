@@ -1,0 +1,111 @@
+// When a clip's samples are made: never by playing it. Without a device the game clock needs
+// only the clip's length; with one the mixer's worker makes them, and a sound asked for before
+// its samples are there is heard from its start once they are.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "AudioTestSupport.h"
+#include "platform/audio/ClipSynth.h"
+
+namespace trainsim::audio_test {
+namespace {
+
+using ClipPreparation = AudioTest;
+
+constexpr std::chrono::seconds kPatience{30};
+
+TEST_F(ClipPreparation, WithoutADeviceNothingIsMadeAndTheClockStillEndsTheSound) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float pitch;
+        int framesPlaying;  // tenths of a second the half-second clip is heard for
+    };
+    const Case cases[] = {
+        {"one-shot", false, 1.0f, 5}, {"an octave up", false, 2.0f, 3}, {"loop", true, 1.0f, 20}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<AudioClip> clip = AddClip("Half" + std::to_string(n++), ToneClip(0.5), false);
+        AudioSource& source = MakeSource("Jingle", clip, c.loop);
+        source.pitch = c.pitch;
+        source.Play();
+        int heard = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            heard += source.isPlaying() ? 1 : 0;
+            runtime.Step(0.1);
+        }
+        EXPECT_EQ(heard, c.framesPlaying);
+        EXPECT_FALSE(clip->Cached());
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front()["op"], "play");
+        sounds.clear();
+        runtime.Destroy(source.gameObject());
+        runtime.Step(0.0);
+    }
+}
+
+TEST_F(ClipPreparation, ASoundAskedForEarlyIsHeardFromItsStartOnceMade) {
+    const Ref<AudioClip> clip = AddClip("Horn", ToneClip(0.2, "square"), false);
+    AudioSource& horn = MakeSource("Horn", clip);
+    MixFrames(64);  // the device is there
+    horn.Play();
+    ASSERT_EQ(sounds.size(), 1u) << "traced when asked for";
+    for (int buffer = 0; buffer < 3; ++buffer) {
+        EXPECT_EQ(Rms(MixLeft(512)), 0.0);
+        EXPECT_TRUE(horn.isPlaying());
+        EXPECT_EQ(horn.time(), 0.0f);
+    }
+    clip->Prepare();  // what the worker does meanwhile
+    const std::vector<float> heard = MixLeft(1000);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], clip->Samples()[i]) << i;
+    }
+    EXPECT_FALSE(clip->Samples().empty());
+}
+
+TEST_F(ClipPreparation, TheWorkerMakesEveryClipAsSynthesisWouldAndTheyAreKept) {
+    const Json files[] = {ToneClip(0.3, "saw", 220.0), ToneClip(0.1, "noise"),
+                          ToneClip(0.05, "triangle", 880.0)};
+    std::vector<Ref<AudioClip>> clips;
+    for (const Json& file : files) {
+        clips.push_back(AddClip("Clip" + std::to_string(clips.size()), file, false));
+    }
+    const Ref<AudioClip> unused = AddClip("Unused", ToneClip(0.1), false);
+    unused->Samples();
+    for (const Ref<AudioClip>& clip : clips) {
+        mixer.PrepareInBackground(*clip);
+    }
+    ASSERT_TRUE(mixer.WaitUntilPrepared(kPatience));
+    ReleaseAudioCaches(assets);
+    for (const Ref<AudioClip>& clip : clips) {
+        SCOPED_TRACE(clip->name());
+        ASSERT_TRUE(clip->Cached()) << "kept past a release";
+        EXPECT_EQ(*clip->ReadySamples(), Synthesise(*clip->Recipe()));
+    }
+    EXPECT_FALSE(unused->Cached()) << "samples made for no device are let go";
+}
+
+TEST_F(ClipPreparation, PlayingWhileTheWorkerRunsIsHeardInFullAndClosingWaitsForIt) {
+    const Ref<AudioClip> music = AddClip("Music", ToneClip(0.5, "saw", 110.0), false);
+    const Ref<AudioClip> click = AddClip("Click", ToneClip(0.05, "square"), false);
+    MixFrames(64);
+    mixer.PrepareInBackground(*music);
+    mixer.PrepareInBackground(*click);
+    AudioSource& source = MakeSource("Click", click);
+    source.Play();
+    ASSERT_TRUE(mixer.WaitUntilPrepared(kPatience));
+    const std::vector<float> heard = MixLeft(static_cast<int>(click->SampleCount()));
+    EXPECT_EQ(heard, click->Samples());
+
+    // Closing with clips still queued neither hangs nor leaves a sound behind.
+    const Ref<AudioClip> late = AddClip("Late", ToneClip(2.0, "saw"), false);
+    mixer.PrepareInBackground(*late);
+    mixer.OnQuit();
+    EXPECT_EQ(mixer.PlayingCount(), 0u);
+    EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
+}
+
+}  // namespace
+}  // namespace trainsim::audio_test
