@@ -329,102 +329,102 @@ void DesktopBackend::SaveWindowState() {
         runtime_->log().Warning(options_.windowStateFile.filename().string() +
                                 ": the window's state could not be saved: " + saved.error());
     }
+}
 
-    bool DesktopBackend::PictureStill(glm::ivec2 size) {
-        const auto* assets = runtime_->FindService<Assets>();
-        auto* networks = runtime_->FindService<AdNetworks>();
-        std::uint64_t picture = PictureFingerprint(*runtime_, assets ? &assets->types() : nullptr);
-        picture ^= (networks != nullptr && networks->sandboxAdMob().BannerVisible() ? 1u : 0u) |
-                   (help_.shown() ? 2u : 0u) | (note_.shown() ? 4u : 0u);
-        // A full-screen ad counts its seconds on screen; and a picture every 60 frames (a second of
-        // live play) at the least, for whatever a fingerprint of the scene could miss.
-        const bool still = !redraw_ && !screenshotWanted_ && picture == lastPicture_ &&
-                           size == lastSize_ && !ads_.covering() && !PictureAnimating(*runtime_) &&
-                           restedInARow_ + 1 < kLongestRest;
-        lastPicture_ = picture;
-        lastSize_ = size;
-        return still;
+bool DesktopBackend::PictureStill(glm::ivec2 size) {
+    const auto* assets = runtime_->FindService<Assets>();
+    auto* networks = runtime_->FindService<AdNetworks>();
+    std::uint64_t picture = PictureFingerprint(*runtime_, assets ? &assets->types() : nullptr);
+    picture ^= (networks != nullptr && networks->sandboxAdMob().BannerVisible() ? 1u : 0u) |
+               (help_.shown() ? 2u : 0u) | (note_.shown() ? 4u : 0u);
+    // A full-screen ad counts its seconds on screen; and a picture every 60 frames (a second of
+    // live play) at the least, for whatever a fingerprint of the scene could miss.
+    const bool still = !redraw_ && !screenshotWanted_ && picture == lastPicture_ &&
+                       size == lastSize_ && !ads_.covering() && !PictureAnimating(*runtime_) &&
+                       restedInARow_ + 1 < kLongestRest;
+    lastPicture_ = picture;
+    lastSize_ = size;
+    return still;
+}
+
+void DesktopBackend::Present() {
+    if (auto* networks = runtime_->FindService<AdNetworks>()) {
+        ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
     }
-
-    void DesktopBackend::Present() {
-        if (auto* networks = runtime_->FindService<AdNetworks>()) {
-            ads_.Update(*networks, runtime_->time().unscaledDeltaTime());
-        }
-        note_.Update(runtime_->time().unscaledDeltaTime());
-        const glm::ivec2 size = window_->DrawableSize();
-        if (options_.restWhenStill && !options_.screenshotAtSeconds && PictureStill(size)) {
-            ++rested_;
-            ++restedInARow_;
-            // No swap to wait on: with vsync the frame waits here instead, for its sixtieth of a
-            // second or the next event, whichever comes first.
-            if (window_->vsync()) {
-                const std::uint64_t due = lastPresentTicks_ + 16;
-                const std::uint64_t now = SDL_GetTicks64();
-                if (due > now) {
-                    SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
-                }
+    note_.Update(runtime_->time().unscaledDeltaTime());
+    const glm::ivec2 size = window_->DrawableSize();
+    if (options_.restWhenStill && !options_.screenshotAtSeconds && PictureStill(size)) {
+        ++rested_;
+        ++restedInARow_;
+        // No swap to wait on: with vsync the frame waits here instead, for its sixtieth of a
+        // second or the next event, whichever comes first.
+        if (window_->vsync()) {
+            const std::uint64_t due = lastPresentTicks_ + 16;
+            const std::uint64_t now = SDL_GetTicks64();
+            if (due > now) {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
             }
-            lastPresentTicks_ = SDL_GetTicks64();
-            return;
         }
-        redraw_ = false;
-        restedInARow_ = 0;
         lastPresentTicks_ = SDL_GetTicks64();
-        Draw(size);
-        if (screenshotWanted_) {
-            TakePlayersScreenshot(size);
-        }
-        if (options_.screenshotAtSeconds && !screenshotTaken_ &&
-            runtime_->time().time() >= *options_.screenshotAtSeconds) {
-            screenshotTaken_ = true;
-            if (const Result<void> written =
-                    WritePng(ReadFramebuffer(size), options_.screenshotFile);
-                !written) {
-                runtime_->log().Error("screenshot: " + written.error());
-            }
-        }
-        window_->Swap();
-        ++frames_;
+        return;
     }
-
-    Picture DesktopBackend::Capture() {
-        const glm::ivec2 size = window_->DrawableSize();
-        Draw(size);
-        return ReadFramebuffer(size);
+    redraw_ = false;
+    restedInARow_ = 0;
+    lastPresentTicks_ = SDL_GetTicks64();
+    Draw(size);
+    if (screenshotWanted_) {
+        TakePlayersScreenshot(size);
     }
-
-    Result<void> DesktopBackend::Screenshot(const std::filesystem::path& file) {
-        return WritePng(Capture(), file);
-    }
-
-    void DesktopBackend::OpenUrl(const std::string& address) {
-        if (!OpenInBrowser(address)) {
-            runtime_->log().Warning("could not start xdg-open for " + address);
+    if (options_.screenshotAtSeconds && !screenshotTaken_ &&
+        runtime_->time().time() >= *options_.screenshotAtSeconds) {
+        screenshotTaken_ = true;
+        if (const Result<void> written = WritePng(ReadFramebuffer(size), options_.screenshotFile);
+            !written) {
+            runtime_->log().Error("screenshot: " + written.error());
         }
     }
+    window_->Swap();
+    ++frames_;
+}
 
-    std::unique_ptr<MoviePlayer> DesktopBackend::CreateMoviePlayer() {
-        return std::make_unique<DesktopMoviePlayer>(weak_from_this(), options_.live);
-    }
+Picture DesktopBackend::Capture() {
+    const glm::ivec2 size = window_->DrawableSize();
+    Draw(size);
+    return ReadFramebuffer(size);
+}
 
-    void DesktopBackend::StartAudio(AudioMixer & mixer) {
-        // Sound where there is a device; silent otherwise, as the game runs the same either way.
-        if (!options_.sound || audio_) {
-            return;
-        }
-        Result<std::unique_ptr<SdlAudioDevice>> device = SdlAudioDevice::Open(mixer);
-        if (!device) {
-            runtime_->log().Info("no sound device: " + device.error());
-            return;
-        }
-        audio_ = std::move(device).value();
-        if (const auto* assets = runtime_->FindService<Assets>()) {
-            PrepareAudioClips(*assets, mixer);
-        }
-    }
+Result<void> DesktopBackend::Screenshot(const std::filesystem::path& file) {
+    return WritePng(Capture(), file);
+}
 
-    void DesktopBackend::StopAudio() {
-        audio_.reset();
+void DesktopBackend::OpenUrl(const std::string& address) {
+    if (!OpenInBrowser(address)) {
+        runtime_->log().Warning("could not start xdg-open for " + address);
     }
+}
+
+std::unique_ptr<MoviePlayer> DesktopBackend::CreateMoviePlayer() {
+    return std::make_unique<DesktopMoviePlayer>(weak_from_this(), options_.live);
+}
+
+void DesktopBackend::StartAudio(AudioMixer& mixer) {
+    // Sound where there is a device; silent otherwise, as the game runs the same either way.
+    if (!options_.sound || audio_) {
+        return;
+    }
+    Result<std::unique_ptr<SdlAudioDevice>> device = SdlAudioDevice::Open(mixer);
+    if (!device) {
+        runtime_->log().Info("no sound device: " + device.error());
+        return;
+    }
+    audio_ = std::move(device).value();
+    if (const auto* assets = runtime_->FindService<Assets>()) {
+        PrepareAudioClips(*assets, mixer);
+    }
+}
+
+void DesktopBackend::StopAudio() {
+    audio_.reset();
+}
 
 }  // namespace trainsim::desktop
