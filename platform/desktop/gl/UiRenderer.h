@@ -17,7 +17,11 @@
 
 namespace trainsim {
 class Graphic;
+class Icon;
+class Image;
 class Runtime;
+class Selectable;
+class Text;
 }  // namespace trainsim
 
 namespace trainsim::desktop {
@@ -51,6 +55,30 @@ private:
     void Flush();
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic, const Rect& rect);
+    void DrawText(Text& text, const Rect& rect);
+    void DrawImage(TextureCache& textures, Image& image, Selectable* control, const Rect& rect,
+                   glm::vec4 color);
+    void DrawFilled(Image& image, const Rect& rect, glm::vec4 color, GLuint texture);
+    void DrawControlLooks(Selectable* control, const Rect& rect);
+
+    // ----- shapes, in canvas pixels; each is one batch of white-texture triangles
+    // A convex outline filled from its first point, coloured from `top` to `bottom` across
+    // `span` (the y range the colours run over).
+    void Convex(const std::vector<glm::vec2>& points, glm::vec4 top, glm::vec4 bottom,
+                glm::vec2 span);
+    void RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom);
+    void SoftShadow(const Rect& rect, float radius, float alpha);
+    void Disc(glm::vec2 centre, float radius, glm::vec4 color);
+    void Arc(glm::vec2 centre, float outer, float inner, float from, float to, glm::vec4 color);
+    void Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+    void DrawIcon(const Icon& icon, const Rect& rect);
+    // The glyphs of a label laid out at `size` in a rect of `extent` and placed at `origin`
+    // grown by `scale`, so a label that pops in with its panel keeps its lines.
+    void Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
+                glm::vec2 scale, glm::vec4 color, HAlign h, VAlign v);
+    // A rect that spans the whole canvas one way spans the whole window that way: shades and
+    // backdrops reach into the letterbox at any aspect.
+    Rect Bleed(const Rect& rect) const;
 
     GlProgram program_;
     GLint uScreen_ = -1, uTexture_ = -1;
@@ -62,6 +90,7 @@ private:
     std::vector<UiVertex> batch_;
     GLuint texture_ = 0;
     CanvasMapping mapping_;
+    glm::vec2 window_{0.0f};  ///< the framebuffer's size, in window pixels
 };
 
 }  // namespace trainsim::desktop
