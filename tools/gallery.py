@@ -5,10 +5,14 @@ desktop runs, for the README's gallery. Re-run it after a change to the look:
     python3 tools/gallery.py                 # uses build/dev (or --build DIR), writes docs/screenshots
     python3 tools/gallery.py --only level-03 # one picture (a prefix of its name)
 
+It first renders the main menu's backdrop, assets/pictures/MenuBackdrop.png: a level under way
+with the level's screens laid out off the picture (in a copy of the data made for that run), so
+the menu shows the world as it looks now.
+
 Without a display it starts each run under xvfb-run. Each run plays from a fresh data folder, so
 the pictures do not depend on the machine's saved progress. The pictures together stay under
 3 MB (the script says so and exits 1 when they do not): the screens at 800x450, the levels at
-640x360."""
+640x360, each shrunk by tools/png_shrink.py."""
 import argparse
 import json
 import os
@@ -17,10 +21,18 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(__file__))
+from png_shrink import shrink  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 OUT = os.path.join(ROOT, "docs", "screenshots")
 LIMIT = 3 * 1024 * 1024
 LEVELS = 10
+BACKDROP = os.path.join(ROOT, "assets", "pictures", "MenuBackdrop.png")
+BACKDROP_LEVEL = 3
+# The level's own screens, moved off the picture for the backdrop (the popup still shows, for
+# its OK to start the level, and is gone by the time the picture is taken).
+LEVEL_SCREENS = ["templates/GameplayCanvas.json", "templates/GpButtons.json"]
 
 MENU_UP = {"until": {"all": [{"state": "MainMenu"}, {"value": "GameManager.isLoading", "equals": False}]},
            "timeout": 10}
@@ -37,7 +49,8 @@ def into_level(n):
             {"click": f"MainMenuCanvas/Level Selection/Levels/Level {n}"},
             {"until": {"state": "Gameplay"}, "timeout": 3},
             {"until": {"value": "GameManager.isLoading", "equals": False}, "timeout": 20},
-            {"wait": 0.8}]
+            # A level with an opening scene shows its objective once the scene has played.
+            {"until": {"exists": "Dialoug Popup/Panel/Ok"}, "timeout": 15}, {"wait": 0.8}]
 
 
 def start_driving():
@@ -88,6 +101,29 @@ def runs():
             {"wait": 8}, shot(f"level-{n:02d}")]
 
 
+def off_picture_assets(work):
+    """A copy of the data whose level screens lie far below the canvas (the game reads only
+    regular files, so it is a real copy)."""
+    copy = os.path.join(work, "assets")
+    shutil.copytree(os.path.join(ROOT, "assets"), copy)
+    for name in LEVEL_SCREENS:
+        path = os.path.join(copy, name)
+        with open(path, encoding="utf-8") as f:
+            screen = json.load(f)
+        for child in screen.get("children", []):
+            r = child.setdefault("rect", {})
+            x, y = r.get("anchoredPosition", [0, 0])
+            r["anchoredPosition"] = [x, y + 5000]
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(screen, f)
+    return copy
+
+
+def backdrop_run():
+    steps = into_level(BACKDROP_LEVEL) + start_driving() + [{"wait": 10}, {"screenshot": BACKDROP}]
+    return ["backdrop"], (960, 540), None, steps
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Renders the screens and levels into docs/screenshots.")
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "dev"),
@@ -105,8 +141,10 @@ def main(argv=None):
     env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     os.makedirs(OUT, exist_ok=True)
 
+    os.makedirs(os.path.dirname(BACKDROP), exist_ok=True)
+
     failed = []
-    for names, (w, h), dt, steps in runs():
+    for names, (w, h), dt, steps in [backdrop_run(), *runs()]:
         if args.only and not any(n.startswith(args.only) for n in names):
             continue
         with tempfile.TemporaryDirectory(prefix="trainsim-gallery-") as work:
@@ -117,11 +155,16 @@ def main(argv=None):
                                 "--data-dir", os.path.join(work, "data"), "--window", f"{w}x{h}"]
             if dt:
                 command += ["--dt", str(dt)]
+            if names == ["backdrop"]:
+                command += ["--assets", off_picture_assets(work)]
             print("gallery.py:", ", ".join(names), flush=True)
             done = subprocess.run(command, env=env, cwd=ROOT, capture_output=True, text=True)
             if done.returncode != 0:
                 failed.append(names)
                 print(done.stdout[-2000:], done.stderr[-2000:], sep="\n", file=sys.stderr)
+                continue
+            for name in names:
+                shrink(BACKDROP if name == "backdrop" else os.path.join(OUT, name + ".png"))
 
     pictures = sorted(f for f in os.listdir(OUT) if f.endswith(".png"))
     total = sum(os.path.getsize(os.path.join(OUT, f)) for f in pictures)

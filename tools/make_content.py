@@ -486,16 +486,24 @@ def main_menu():
          "components": [{"type": "Image", "color": "#2f9d4fff"}, {"type": "Toggle", "isOn": True}]},
         text("Sound Label", "Sound", rect(-300, 80, 400, 80), 44, align="MiddleRight"),
         {"name": "Sound", "rect": rect(200, 80, 480, 60),
-         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+         "components": [{"type": "Image", "color": "#00000088", "cornerRadius": 30},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
         text("Music Label", "Music", rect(-300, 200, 400, 80), 44, align="MiddleRight"),
         {"name": "Music", "rect": rect(200, 200, 480, 60),
-         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+         "components": [{"type": "Image", "color": "#00000088", "cornerRadius": 30},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
         button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
     ])
 
     return {"name": "MainMenuCanvas", "rect": full_rect(), "components": [{"type": "Canvas", "sortingOrder": 0}],
             "children": [
-                {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}]},
+                {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}],
+                 # A level as it looks, rendered by tools/gallery.py, dimmed so the menu reads over it.
+                 "children": [{"name": "Backdrop", "rect": full_rect(),
+                               "components": [{"type": "Picture", "file": "pictures/MenuBackdrop.png",
+                                               "color": "#c8d4e0ff"}]},
+                              {"name": "Backdrop Shade", "rect": full_rect(),
+                               "components": [{"type": "Image", "color": "#0d1b2a73", "raycastTarget": False}]}]},
                 menu, levels, trains, shop, settings]}
 
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LockedMark.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -55,6 +56,9 @@ void RegisterUiTypes(TypeRegistry& types) {
 
     auto icon = types.Component<Icon>("Icon");
     GraphicFields(icon).Field("shape", &Icon::shape);
+
+    auto picture = types.Component<Picture>("Picture");
+    GraphicFields(picture).Field("file", &Picture::file);
 
     types.Component<LockedMark>("LockedMark")
         .Field("control", &LockedMark::control)

@@ -6,8 +6,24 @@
 
 #include <glm/gtc/constants.hpp>
 
+// Only this file reads pictures: kept static so that no other copy of the reader can clash.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 #include "platform/desktop/gl/Shader.h"
 #include "platform/desktop/gl/TextureCache.h"
+#include "platform/movie/Movies.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -15,6 +31,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -51,6 +68,22 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
+
+glm::vec4 Shade(glm::vec4 c, float k) {
+    return {glm::clamp(glm::vec3(c) * k, glm::vec3(0.0f), glm::vec3(1.0f)), c.a};
+}
+
+glm::vec4 Lighten(glm::vec4 c, float k) {
+    return {glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.a};
+}
+
+float Luminance(glm::vec4 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The corners the overlays' panels and buttons get, as the screens' data gives its own.
+constexpr float kPanelCorner = 28.0f;
+constexpr float kButtonCorner = 18.0f;
 
 // How a control's own image shows its state, as a tint over the image's colour.
 glm::vec4 StateTint(SelectionState state) {
@@ -200,12 +233,24 @@ void UiRenderer::Fill(const Rect& rect, Color color, GLuint texture) {
     }
     Use(texture);
     const glm::vec4 c = ToVec(color);
-    const UiVertex tl{{rect.x, rect.y}, {0, 0}, c};
-    const UiVertex tr{{rect.x + rect.width, rect.y}, {1, 0}, c};
-    const UiVertex br{{rect.x + rect.width, rect.y + rect.height}, {1, 1}, c};
-    const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
+    const Rect area = Bleed(rect);
+    const UiVertex tl{{area.x, area.y}, {0, 0}, c};
+    const UiVertex tr{{area.x + area.width, area.y}, {1, 0}, c};
+    const UiVertex br{{area.x + area.width, area.y + area.height}, {1, 1}, c};
+    const UiVertex bl{{area.x, area.y + area.height}, {0, 1}, c};
     Triangle(tl, tr, br);
     Triangle(tl, br, bl);
+}
+
+void UiRenderer::Panel(const Rect& rect, Color color) {
+    const glm::vec4 c = ToVec(color);
+    SoftShadow(rect, kPanelCorner, c.a);
+    RoundedRect(rect, kPanelCorner, Lighten(c, 0.06f), Shade(c, 0.94f));
+}
+
+void UiRenderer::PushButton(const Rect& rect, Color color, bool pressed) {
+    RaisedButton(rect, kButtonCorner, ToVec(color),
+                 pressed ? SelectionState::Pressed : SelectionState::Normal);
 }
 
 void UiRenderer::Label(std::string_view text, float size, const Rect& rect, Color color, HAlign h,
@@ -319,22 +364,6 @@ void UiRenderer::Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color)
     Disc(b, width * 0.5f, color);
 }
 
-namespace {
-
-glm::vec4 Shade(glm::vec4 c, float k) {
-    return {glm::clamp(glm::vec3(c) * k, glm::vec3(0.0f), glm::vec3(1.0f)), c.a};
-}
-
-glm::vec4 Lighten(glm::vec4 c, float k) {
-    return {glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.a};
-}
-
-float Luminance(glm::vec4 c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}
-
-}  // namespace
-
 void UiRenderer::DrawIcon(const Icon& icon, const Rect& rect) {
     const glm::vec4 main = ToVec(icon.color);
     if (main.a <= 0.0f) {
@@ -403,16 +432,25 @@ void UiRenderer::DrawIcon(const Icon& icon, const Rect& rect) {
 
 // ----- labels
 
+std::vector<GlyphQuad> LayoutScaled(const FontAtlas& atlas, std::string_view text, float size,
+                                    glm::vec2 origin, glm::vec2 extent, glm::vec2 scale, HAlign h,
+                                    VAlign v) {
+    std::vector<GlyphQuad> quads = atlas.Layout(text, size, {0.0f, 0.0f}, extent, h, v);
+    for (GlyphQuad& q : quads) {
+        q.min = origin + q.min * scale;
+        q.max = origin + q.max * scale;
+    }
+    return quads;
+}
+
 void UiRenderer::Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
                         glm::vec2 scale, glm::vec4 color, HAlign h, VAlign v) {
     Use(font_.get());
-    for (const GlyphQuad& q : atlas_->Layout(text, size, {0.0f, 0.0f}, extent, h, v)) {
-        const glm::vec2 lo = origin + q.min * scale;
-        const glm::vec2 hi = origin + q.max * scale;
-        const UiVertex tl{lo, q.uvMin, color};
-        const UiVertex tr{{hi.x, lo.y}, {q.uvMax.x, q.uvMin.y}, color};
-        const UiVertex br{hi, q.uvMax, color};
-        const UiVertex bl{{lo.x, hi.y}, {q.uvMin.x, q.uvMax.y}, color};
+    for (const GlyphQuad& q : LayoutScaled(*atlas_, text, size, origin, extent, scale, h, v)) {
+        const UiVertex tl{q.min, q.uvMin, color};
+        const UiVertex tr{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, color};
+        const UiVertex br{q.max, q.uvMax, color};
+        const UiVertex bl{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, color};
         Triangle(tl, tr, br);
         Triangle(tl, br, bl);
     }
@@ -444,8 +482,9 @@ void UiRenderer::DrawText(Text& text, const Rect& rect) {
     const VAlign v = VerticalOf(text.alignment);
     // Light labels get a dark rim so they read on snow and sky as well as on a button.
     if (Luminance(color) > 0.6f) {
-        const float o = std::max(1.5f, size * 0.05f) * scale.x;
-        const glm::vec4 rim{0.05f, 0.07f, 0.1f, color.a * 0.7f};
+        // At least a window pixel wide, or a small window would blur it into the glyphs.
+        const float o = std::max(1.0f / mapping_.scale, size * 0.045f) * scale.x;
+        const glm::vec4 rim{0.05f, 0.07f, 0.1f, color.a * 0.5f};
         constexpr glm::vec2 kAround[8] = {{1, 0},        {-1, 0},       {0, 1},
                                           {0, -1},       {0.7f, 0.7f},  {-0.7f, 0.7f},
                                           {0.7f, -0.7f}, {-0.7f, -0.7f}};
@@ -527,7 +566,7 @@ void UiRenderer::DrawImage(TextureCache& textures, Image& image, Selectable* con
         return;
     }
     if (image.cornerRadius <= 0.0f || texture != 0) {
-        Fill(Bleed(rect), {color.r, color.g, color.b, color.a}, texture);
+        Fill(rect, {color.r, color.g, color.b, color.a}, texture);
         return;
     }
     const float radius = image.cornerRadius * std::min(1.0f, rect.height / 60.0f + 0.3f);
@@ -542,8 +581,12 @@ void UiRenderer::DrawImage(TextureCache& textures, Image& image, Selectable* con
         RoundedRect(rect, radius, Lighten(color, 0.06f), Shade(color, 0.94f));
         return;
     }
-    // A push button: a darker base under a raised face that sinks onto it when pressed.
-    const SelectionState state = control->currentSelectionState();
+    RaisedButton(rect, radius, color, control->currentSelectionState());
+}
+
+void UiRenderer::RaisedButton(const Rect& rect, float radius, glm::vec4 color,
+                              SelectionState state) {
+    // A darker base under a raised face that sinks onto it when pressed.
     const bool pressed = state == SelectionState::Pressed;
     const float depth = std::clamp(rect.height * 0.07f, 3.0f, 8.0f);
     glm::vec4 face = color;
@@ -608,15 +651,72 @@ void UiRenderer::DrawControlLooks(Selectable* control, const Rect& rect) {
     }
 }
 
+void UiRenderer::DrawPicture(Runtime& runtime, const Picture& picture, const Rect& rect) {
+    const glm::vec4 color = ToVec(picture.color);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    auto found = pictures_.find(picture.file);
+    if (found == pictures_.end()) {
+        LoadedPicture loaded;
+        // The shipped data's folder, as the movie service was given it.
+        const auto* movies = runtime.FindService<Movies>();
+        const std::filesystem::path file = movies != nullptr
+                                               ? movies->directory().parent_path() / picture.file
+                                               : std::filesystem::path(picture.file);
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels =
+            picture.file.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+        if (pixels != nullptr) {
+            loaded.texture = UploadRgba(pixels, w, h, false);
+            loaded.size = {static_cast<float>(w), static_cast<float>(h)};
+            stbi_image_free(pixels);
+        } else {
+            runtime.log().Warning("picture " + file.string() + " could not be read; " +
+                                  picture.gameObject().Path() + " shows its colour instead");
+        }
+        found = pictures_.emplace(picture.file, std::move(loaded)).first;
+    }
+    const Rect area = Bleed(rect);
+    const LoadedPicture& loaded = found->second;
+    if (!loaded.texture) {
+        Fill(area, picture.color);
+        return;
+    }
+    // Cropped to the area's shape, centred: the picture fills it without stretching.
+    const float areaAspect = area.width / std::max(area.height, 1.0f);
+    const float aspect = loaded.size.x / std::max(loaded.size.y, 1.0f);
+    glm::vec2 uvMin{0.0f}, uvMax{1.0f};
+    if (areaAspect > aspect) {
+        const float keep = aspect / areaAspect;
+        uvMin.y = (1.0f - keep) * 0.5f;
+        uvMax.y = 1.0f - uvMin.y;
+    } else {
+        const float keep = areaAspect / aspect;
+        uvMin.x = (1.0f - keep) * 0.5f;
+        uvMax.x = 1.0f - uvMin.x;
+    }
+    Use(loaded.texture.get());
+    const UiVertex tl{{area.x, area.y}, uvMin, color};
+    const UiVertex tr{{area.x + area.width, area.y}, {uvMax.x, uvMin.y}, color};
+    const UiVertex br{{area.x + area.width, area.y + area.height}, uvMax, color};
+    const UiVertex bl{{area.x, area.y + area.height}, {uvMin.x, uvMax.y}, color};
+    Triangle(tl, tr, br);
+    Triangle(tl, br, bl);
+}
+
 void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic,
                              const Rect& rect) {
-    (void)runtime;
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         DrawText(*text, rect);
         return;
     }
     if (auto* icon = dynamic_cast<Icon*>(&graphic)) {
         DrawIcon(*icon, rect);
+        return;
+    }
+    if (auto* picture = dynamic_cast<Picture*>(&graphic)) {
+        DrawPicture(runtime, *picture, rect);
         return;
     }
     glm::vec4 color = ToVec(graphic.color);
@@ -629,7 +729,7 @@ void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& 
     if (image != nullptr) {
         DrawImage(textures, *image, control.Get(), rect, color);
     } else if (color.a > 0.0f) {
-        Fill(Bleed(rect), {color.r, color.g, color.b, color.a});
+        Fill(rect, {color.r, color.g, color.b, color.a});
     }
     DrawControlLooks(control.Get(), rect);
 }
