@@ -1,6 +1,7 @@
 #include "menus/MenusTypes.h"
 
 #include "menus/CharacterSelectionUIHandler.h"
+#include "menus/ChosenTrainMark.h"
 #include "menus/LevelSelectionUIHandler.h"
 #include "menus/MainMenuUIHandler.h"
 #include "menus/SelectedCharacterTraits.h"
@@ -23,6 +24,9 @@ void RegisterMenusTypes(TypeRegistry& types) {
         .Field("Shop", &MainMenuUIHandler::Shop)
         .Field("Settings", &MainMenuUIHandler::Settings)
         .Field("CharacterSelection", &MainMenuUIHandler::CharacterSelection);
+    types.Component<ChosenTrainMark>("ChosenTrainMark")
+        .Field("Screen", &ChosenTrainMark::Screen)
+        .Field("Mark", &ChosenTrainMark::Mark);
     types.Component<LevelSelectionUIHandler>("LevelSelectionUIHandler")
         .Field("BackBtn", &LevelSelectionUIHandler::BackBtn)
         .Field("RewardedBtn", &LevelSelectionUIHandler::RewardedBtn)

@@ -114,8 +114,32 @@ def button(name, label, r, color="#2f7dd1ff", calls=None, size=40):
     b = {"type": "Button"}
     if calls:
         b["onClick"] = calls
-    return {"name": name, "rect": r, "components": [{"type": "Image", "color": color}, b],
+    return {"name": name, "rect": r, "components": [{"type": "Image", "color": color, "cornerRadius": BUTTON_CORNER}, b],
             "children": [text("Label", label, full_rect(), size)]}
+
+
+# ----- the screens' look: rounded panels and buttons, and icons drawn from their shapes
+
+BUTTON_CORNER = 24
+PANEL_CORNER = 40
+COIN_GOLD = "#ffc83aff"
+
+
+def icon(name, shape, r, color="#ffffffff", active=True):
+    o = {"name": name, "rect": r, "components": [{"type": "Icon", "shape": shape, "color": color}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def coin_icon(r):
+    return icon("Coin Icon", "Coin", r, COIN_GOLD)
+
+
+def pulse(b):
+    """The button grows and shrinks while shown, to draw the eye to it."""
+    b["components"].append({"type": "SimpleButtonScaleUIHandler"})
+    return b
 
 
 def mesh(name, shape, material=None, color=None, position=(0, 0, 0), scale=(1, 1, 1), rotation=None,
@@ -199,8 +223,9 @@ def panel():
             "brakeSlider": "@Brake:Slider", "SpeedWarning": "@Speed Warning:Image"}
 
     def slider(name, label, x, lo, hi, value):
-        return {"name": name, "rect": rect(x, -90, 420, 60, anchor=(0.5, 1)),
-                "components": [{"type": "Image", "color": "#00000088"},
+        # Clear of the strip a bottom banner takes (50 px high, across the middle).
+        return {"name": name, "rect": rect(x, -150, 420, 60, anchor=(0.5, 1)),
+                "components": [{"type": "Image", "color": "#00000088", "cornerRadius": 30},
                                {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value}],
                 "children": [text("Caption", label, rect(0, -60, 420, 50), 32)]}
 
@@ -245,6 +270,8 @@ def result_screen(name, title, handler, buttons, counts=True, labels=()):
         panel_children += [
             text("Coins", "coins earned:\t\t0", rect(0, -90, 700, 70), 44, "#1d3b53ff", "MiddleLeft"),
             text("Total", "total coins:\t\t\t0", rect(0, -10, 700, 70), 44, "#1d3b53ff", "MiddleLeft"),
+            dict(coin_icon(rect(-395, -90, 56, 56)), name="Coins Icon"),
+            dict(coin_icon(rect(-395, -10, 56, 56)), name="Total Icon"),
         ]
         handler["CoinsEarned"] = f"@{name}/Panel/Coins:Text"
         handler["TotalCoinEarned"] = f"@{name}/Panel/Total:Text"
@@ -252,7 +279,8 @@ def result_screen(name, title, handler, buttons, counts=True, labels=()):
     left = -(len(buttons) - 1) * (width + 40) / 2
     for k, (field, label, color) in enumerate(buttons):
         button_name = field[:-3]
-        panel_children.append(button(button_name, label, rect(left + k * (width + 40), 190, width, 110), color))
+        b = button(button_name, label, rect(left + k * (width + 40), 190, width, 110), color)
+        panel_children.append(pulse(b) if button_name == "Next" else b)
         handler[field] = f"@{name}/Panel/{button_name}:Button"
     handler["DialougRef"] = f"@{name}/Panel"
     handler["ScaleSpeed"] = 0.3
@@ -261,7 +289,7 @@ def result_screen(name, title, handler, buttons, counts=True, labels=()):
             "components": [{"type": "Canvas", "sortingOrder": 30, "overrideSorting": True},
                            {"type": "Image", "color": "#00000099"}, handler],
             "children": [{"name": "Panel", "rect": rect(0, 0, 1200, 640),
-                          "components": [{"type": "Image", "color": "#f4f1e8ff"}],
+                          "components": [{"type": "Image", "color": "#f4f1e8ff", "cornerRadius": PANEL_CORNER}],
                           "children": panel_children}]}
 
 
@@ -357,7 +385,7 @@ def main_menu():
         "type": "MainMenuUIHandler", "PlayBtn": "@Main Menu/Play:Button", "RateUsBtn": "@Main Menu/Rate Us:Button",
         "MoreAppsBtn": "@Main Menu/More Games:Button", "ShopBtn": "@Main Menu/Shop:Button",
         "CharacterSelectionBtn": "@Main Menu/Trains:Button", "SettingsBtn": "@Main Menu/Settings:Button"}], [
-        button("Play", "Play", rect(0, -40, 520, 140), "#2f9d4fff", size=56),
+        pulse(button("Play", "Play", rect(0, -40, 520, 140), "#2f9d4fff", size=56)),
         button("Trains", "Trains", rect(0, 130, 520, 110), "#8a5cc2ff"),
         button("Shop", "Shop", rect(-290, 280, 260, 110), "#d18a2fff"),
         button("Settings", "Settings", rect(290, 280, 260, 110), "#666c75ff"),
@@ -369,8 +397,11 @@ def main_menu():
         col, row = i % 5, i // 5
         b = button(f"Level {i + 1}", str(i + 1), rect(-480 + col * 240, -80 + row * 240, 200, 200), "#3a9c4fff",
                    [{"target": "@Level Selection", "call": "LevelSelectionUIHandler.PlayLevel", "args": [i]}], size=64)
-        # Laid out locked: grey until the stored progress enables it.
+        # Laid out locked: grey, with its padlock, until the stored progress enables it.
         b["components"][1]["interactable"] = False
+        lock_path = f"@Level Selection/Levels/Level {i + 1}"
+        b["components"].append({"type": "LockedMark", "control": f"{lock_path}:Button", "mark": f"{lock_path}/Lock"})
+        b["children"].append(icon("Lock", "Lock", rect(58, 58, 84, 84), "#e8b23aff"))
         level_buttons.append(b)
     levels = screen("Level Selection", "Select Level", [{
         "type": "LevelSelectionUIHandler", "BackBtn": "@Level Selection/Back:Button",
@@ -392,9 +423,11 @@ def main_menu():
         return b
 
     def coins(at_screen):
+        amount_rect = {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [30, 0], "sizeDelta": [-60, 0]}
         return {"name": "Coins", "rect": rect(-200, 70, 360, 80, anchor=(1, 0)),
-                "components": [{"type": "Image", "color": "#00000066"}],
-                "children": [dict(text("Amount", "0", full_rect(), 44, "#ffd54aff"),
+                "components": [{"type": "Image", "color": "#00000066", "cornerRadius": PANEL_CORNER}],
+                "children": [coin_icon(rect(-135, 0, 60, 60)),
+                             dict(text("Amount", "0", amount_rect, 44, "#ffd54aff"),
                                   components=[{"type": "Text", "text": "0", "fontSize": 44,
                                                "alignment": "MiddleCenter", "color": "#ffd54aff"},
                                               {"type": "CurrenyUpdateUIHandler",
@@ -410,13 +443,20 @@ def main_menu():
         "RightBtn": "@Character Selection/Right:Button", "SelectBtn": "@Character Selection/Select:Button",
         "BackBtn": "@Character Selection/Back:Button", "UnlockCharacterBtn": "@Character Selection/Unlock:Button",
         "CharacterInfo": "@Character Selection/Info:Text", "CharacterName": "@Character Selection/Name:Text",
-        "CharacterCost": "@Character Selection/Cost/Price:Text"}], [
+        "CharacterCost": "@Character Selection/Cost/Price:Text"},
+        {"type": "ChosenTrainMark", "Screen": "@Character Selection:CharacterSelectionUIHandler",
+         "Mark": "@Character Selection/Chosen"}], [
         button("Left", "<", rect(-760, 0, 140, 200), "#00000088", size=90),
         button("Right", ">", rect(760, 0, 140, 200), "#00000088", size=90),
         text("Name", "", rect(0, 250, 1000, 90), 64),
         text("Info", "", rect(0, 340, 1300, 90), 34),
-        {"name": "Cost", "rect": rect(0, -300, 420, 80), "components": [{"type": "Image", "color": "#00000088"}],
-         "children": [text("Price", "0", full_rect(), 48, "#ffd54aff")]},
+        {"name": "Cost", "rect": rect(0, -300, 420, 80),
+         "components": [{"type": "Image", "color": "#00000088", "cornerRadius": PANEL_CORNER}],
+         "children": [coin_icon(rect(-160, 0, 60, 60)),
+                      text("Price", "0", {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [30, 0],
+                                          "sizeDelta": [-60, 0]}, 48, "#ffd54aff")]},
+        # The train on show is the one the player drives.
+        icon("Chosen", "Check", rect(0, 160, 90, 90), "#2f9d4fff", active=False),
         button("Select", "Select", rect(0, 450, 360, 100), "#2f9d4fff"),
         button("Unlock", "Unlock", rect(0, 450, 360, 100), "#d18a2fff"),
         rewarded("Free Coins", "Video: +%d coins" % VIDEO_REWARD, rect(600, 450, 420, 100),
@@ -437,7 +477,7 @@ def main_menu():
         "MusicSlider": "@Settings/Music:Slider", "BackBtn": "@Settings/Back:Button"}], [
         text("Graphics Label", "Graphics", rect(-300, -200, 400, 80), 44, align="MiddleRight"),
         {"name": "Graphics", "rect": rect(200, -200, 480, 90),
-         "components": [{"type": "Image", "color": "#2f7dd1ff"},
+         "components": [{"type": "Image", "color": "#2f7dd1ff", "cornerRadius": BUTTON_CORNER},
                         {"type": "Dropdown", "options": ["High", "Medium", "Low"], "value": 1,
                          "captionText": "@Settings/Graphics/Caption:Text"}],
          "children": [text("Caption", "Medium", full_rect(), 40)]},
@@ -446,16 +486,24 @@ def main_menu():
          "components": [{"type": "Image", "color": "#2f9d4fff"}, {"type": "Toggle", "isOn": True}]},
         text("Sound Label", "Sound", rect(-300, 80, 400, 80), 44, align="MiddleRight"),
         {"name": "Sound", "rect": rect(200, 80, 480, 60),
-         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+         "components": [{"type": "Image", "color": "#00000088", "cornerRadius": 30},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
         text("Music Label", "Music", rect(-300, 200, 400, 80), 44, align="MiddleRight"),
         {"name": "Music", "rect": rect(200, 200, 480, 60),
-         "components": [{"type": "Image", "color": "#00000088"}, {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+         "components": [{"type": "Image", "color": "#00000088", "cornerRadius": 30},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
         button("Back", "Back", rect(-760, -440, 260, 110), "#666c75ff"),
     ])
 
     return {"name": "MainMenuCanvas", "rect": full_rect(), "components": [{"type": "Canvas", "sortingOrder": 0}],
             "children": [
-                {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}]},
+                {"name": "Bg", "rect": full_rect(), "components": [{"type": "Image", "color": "#1d3b53ff"}],
+                 # A level as it looks, rendered by tools/gallery.py, dimmed so the menu reads over it.
+                 "children": [{"name": "Backdrop", "rect": full_rect(),
+                               "components": [{"type": "Picture", "file": "pictures/MenuBackdrop.png",
+                                               "color": "#c8d4e0ff"}]},
+                              {"name": "Backdrop Shade", "rect": full_rect(),
+                               "components": [{"type": "Image", "color": "#0d1b2a73", "raycastTarget": False}]}]},
                 menu, levels, trains, shop, settings]}
 
 
@@ -467,7 +515,8 @@ def popup():
                         "MessageText": "@Panel/Message:Text", "OkBtn": "@Panel/Ok:Button", "ScaleSpeed": 0.3}],
         "children": [
             {"name": "Shade", "rect": full_rect(), "components": [{"type": "Image", "color": "#00000080"}]},
-            {"name": "Panel", "rect": rect(0, 0, 1100, 620), "components": [{"type": "Image", "color": "#f4f1e8ff"}],
+            {"name": "Panel", "rect": rect(0, 0, 1100, 620),
+             "components": [{"type": "Image", "color": "#f4f1e8ff", "cornerRadius": PANEL_CORNER}],
              "children": [
                  text("Heading", "", rect(0, -230, 1000, 90), 64, "#1d3b53ff"),
                  text("Message", "", rect(0, -20, 980, 280), 40, "#1d3b53ff"),

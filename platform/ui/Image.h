@@ -19,6 +19,9 @@ public:
     // How much of a Filled image shows, 0 to 1. Data outside that range is clamped when the
     // image wakes; code goes through SetFillAmount.
     float fillAmount = 1.0f;
+    // Rounds the corners of a plain image by this many canvas pixels (0: square); a rounded
+    // image also casts a soft shadow below it, so panels and buttons stand off the picture.
+    float cornerRadius = 0.0f;
 
     void SetFillAmount(float amount);
 

@@ -5,7 +5,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LockedMark.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -48,7 +51,18 @@ void RegisterUiTypes(TypeRegistry& types) {
         .Field("imageType", &Image::type)  // "type" names the component in data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
+        .Field("cornerRadius", &Image::cornerRadius)
         .Method("SetFillAmount", &Image::SetFillAmount);
+
+    auto icon = types.Component<Icon>("Icon");
+    GraphicFields(icon).Field("shape", &Icon::shape);
+
+    auto picture = types.Component<Picture>("Picture");
+    GraphicFields(picture).Field("file", &Picture::file);
+
+    types.Component<LockedMark>("LockedMark")
+        .Field("control", &LockedMark::control)
+        .Field("mark", &LockedMark::mark);
 
     auto text = types.Component<Text>("Text");
     GraphicFields(text)

@@ -1,5 +1,7 @@
 // The front end: the main menu and its sub-screens, the settings, level selection with its
 // rewarded unlock, train selection and the shop's free coins.
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "core/GameConstants.h"
 #include "core/GameManager.h"
@@ -219,6 +221,39 @@ TEST_F(MenusTest, OneRewardPerVideoAndNoneWhileTheScreenIsHidden) {
     EXPECT_EQ(Balance(), start + 2 * reward);
 }
 
+TEST_F(MenusTest, LockedLevelButtonsCarryTheirLockAndAnOpenedLevelLosesIt) {
+    OpenMenu(
+        [this] { EXPECT_TRUE(platform->prefs()->SetInt(GameConstants::LevelsUnlockedPrefs, 3)); });
+    Press("Main Menu/Play");
+    Frame();
+    auto locked = [this](int level) {
+        const Ref<GameObject> lock =
+            Menu("Level Selection/Levels/Level " + std::to_string(level) + "/Lock");
+        EXPECT_TRUE(lock) << level;
+        return lock && lock->activeInHierarchy();
+    };
+    for (int level = 1; level <= 10; ++level) {
+        EXPECT_EQ(locked(level), level > 3) << level;
+    }
+    Press("Level Selection/Unlock");
+    AdsManager::OnRewardedAdShown.Invoke();
+    Frame();
+    EXPECT_FALSE(locked(4));
+    EXPECT_TRUE(locked(5));
+}
+
+TEST_F(MenusTest, ThePlayButtonPulsesWhileTheMainMenuIsShown) {
+    OpenMenu();
+    const Ref<GameObject> play = Menu("Main Menu/Play");
+    float largest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        largest = std::max(largest, play->transform().localScale.x);
+    }
+    EXPECT_GT(largest, 1.15f);
+    EXPECT_LT(largest, 1.25f);
+}
+
 class TrainSelection : public MenusTest {
 protected:
     CharacterSelectionUIHandler& screen() {
@@ -293,6 +328,24 @@ TEST_F(TrainSelection, EveryTrainStartsLockedWithItsPriceAndBackChoosesNothing) 
     Press("Character Selection/Back");
     EXPECT_EQ(GameConstants::CurrentSelectedCharacter, 0);
     EXPECT_FALSE(MenuHandler::menuHandler->CharacterSelection->activeSelf());
+}
+
+TEST_F(TrainSelection, TheTickShowsOnTheChosenTrainOnly) {
+    OpenMenu();
+    Press("Main Menu/Trains");
+    Frame();
+    EXPECT_TRUE(Shown("Chosen")) << "the train driven until another is chosen";
+    Press("Character Selection/Right");
+    EXPECT_FALSE(Shown("Chosen"));
+    StoreManager::storeManager->SetTotalEarnedCoins(
+        StoreManager::storeManager->ReturnCostOfProduct(1));
+    Press("Character Selection/Unlock");
+    Press("Character Selection/Select");
+    Press("Main Menu/Trains");
+    Frame();
+    EXPECT_TRUE(Shown("Chosen")) << "the show-room opens on the train it last showed";
+    Press("Character Selection/Left");
+    EXPECT_FALSE(Shown("Chosen"));
 }
 
 }  // namespace

@@ -6,12 +6,33 @@
 
 #include <glm/gtc/constants.hpp>
 
+// Only this file reads pictures: kept static so that no other copy of the reader can clash.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 #include "platform/desktop/gl/Shader.h"
 #include "platform/desktop/gl/TextureCache.h"
+#include "platform/movie/Movies.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -47,6 +68,22 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
+
+glm::vec4 Shade(glm::vec4 c, float k) {
+    return {glm::clamp(glm::vec3(c) * k, glm::vec3(0.0f), glm::vec3(1.0f)), c.a};
+}
+
+glm::vec4 Lighten(glm::vec4 c, float k) {
+    return {glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.a};
+}
+
+float Luminance(glm::vec4 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The corners the overlays' panels and buttons get, as the screens' data gives its own.
+constexpr float kPanelCorner = 28.0f;
+constexpr float kButtonCorner = 18.0f;
 
 // How a control's own image shows its state, as a tint over the image's colour.
 glm::vec4 StateTint(SelectionState state) {
@@ -138,6 +175,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const std::filesystem::pa
 
 void UiRenderer::Begin(glm::ivec2 size, const CanvasMapping& mapping) {
     mapping_ = mapping;
+    window_ = glm::vec2(size);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -195,12 +233,24 @@ void UiRenderer::Fill(const Rect& rect, Color color, GLuint texture) {
     }
     Use(texture);
     const glm::vec4 c = ToVec(color);
-    const UiVertex tl{{rect.x, rect.y}, {0, 0}, c};
-    const UiVertex tr{{rect.x + rect.width, rect.y}, {1, 0}, c};
-    const UiVertex br{{rect.x + rect.width, rect.y + rect.height}, {1, 1}, c};
-    const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
+    const Rect area = Bleed(rect);
+    const UiVertex tl{{area.x, area.y}, {0, 0}, c};
+    const UiVertex tr{{area.x + area.width, area.y}, {1, 0}, c};
+    const UiVertex br{{area.x + area.width, area.y + area.height}, {1, 1}, c};
+    const UiVertex bl{{area.x, area.y + area.height}, {0, 1}, c};
     Triangle(tl, tr, br);
     Triangle(tl, br, bl);
+}
+
+void UiRenderer::Panel(const Rect& rect, Color color) {
+    const glm::vec4 c = ToVec(color);
+    SoftShadow(rect, kPanelCorner, c.a);
+    RoundedRect(rect, kPanelCorner, Lighten(c, 0.06f), Shade(c, 0.94f));
+}
+
+void UiRenderer::PushButton(const Rect& rect, Color color, bool pressed) {
+    RaisedButton(rect, kButtonCorner, ToVec(color),
+                 pressed ? SelectionState::Pressed : SelectionState::Normal);
 }
 
 void UiRenderer::Label(std::string_view text, float size, const Rect& rect, Color color, HAlign h,
@@ -220,89 +270,468 @@ void UiRenderer::Label(std::string_view text, float size, const Rect& rect, Colo
     }
 }
 
+// ----- shapes
+
+void UiRenderer::Convex(const std::vector<glm::vec2>& points, glm::vec4 top, glm::vec4 bottom,
+                        glm::vec2 span) {
+    if (points.size() < 3) {
+        return;
+    }
+    Use(0);
+    const float range = std::max(span.y - span.x, 1e-3f);
+    auto at = [&](glm::vec2 p) {
+        const float t = std::clamp((p.y - span.x) / range, 0.0f, 1.0f);
+        return UiVertex{p, {0.5f, 0.5f}, glm::mix(top, bottom, t)};
+    };
+    const UiVertex first = at(points[0]);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        Triangle(first, at(points[i]), at(points[i + 1]));
+    }
+}
+
+void UiRenderer::RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom) {
+    const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    // Few segments: corners are a few pixels across, and every triangle costs on a software GL.
+    constexpr int kCornerSteps = 5;
+    std::vector<glm::vec2> points;
+    points.reserve(4 * (kCornerSteps + 1));
+    const glm::vec2 corners[4] = {{rect.x + rect.width - r, rect.y + r},
+                                  {rect.x + rect.width - r, rect.y + rect.height - r},
+                                  {rect.x + r, rect.y + rect.height - r},
+                                  {rect.x + r, rect.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= kCornerSteps; ++i) {
+            const float a = (static_cast<float>(c) - 1.0f +
+                             static_cast<float>(i) / static_cast<float>(kCornerSteps)) *
+                            glm::half_pi<float>();
+            points.push_back(corners[c] + r * glm::vec2(std::cos(a), std::sin(a)));
+        }
+    }
+    Convex(points, top, bottom, {rect.y, rect.y + rect.height});
+}
+
+void UiRenderer::SoftShadow(const Rect& rect, float radius, float alpha) {
+    // Three widening layers fake a blur below the rect.
+    for (int i = 3; i >= 1; --i) {
+        const float grow = 3.0f * static_cast<float>(i);
+        const Rect layer{rect.x - grow, rect.y - grow + 8.0f, rect.width + 2.0f * grow,
+                         rect.height + 2.0f * grow};
+        const glm::vec4 c{0.0f, 0.0f, 0.0f, alpha * 0.22f};
+        RoundedRect(layer, radius + grow, c, c);
+    }
+}
+
+void UiRenderer::Disc(glm::vec2 centre, float radius, glm::vec4 color) {
+    Arc(centre, radius, 0.0f, 0.0f, glm::two_pi<float>(), color);
+}
+
+void UiRenderer::Arc(glm::vec2 centre, float outer, float inner, float from, float to,
+                     glm::vec4 color) {
+    Use(0);
+    const int steps =
+        std::max(4, static_cast<int>(std::ceil(24.0f * (to - from) / glm::two_pi<float>())));
+    auto point = [&](float a, float r) {
+        return UiVertex{centre + r * glm::vec2(std::cos(a), std::sin(a)), {0.5f, 0.5f}, color};
+    };
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+        const float a1 = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps);
+        if (inner <= 0.0f) {
+            Triangle(UiVertex{centre, {0.5f, 0.5f}, color}, point(a0, outer), point(a1, outer));
+        } else {
+            Triangle(point(a0, inner), point(a0, outer), point(a1, outer));
+            Triangle(point(a0, inner), point(a1, outer), point(a1, inner));
+        }
+    }
+}
+
+void UiRenderer::Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+    const glm::vec2 along = b - a;
+    const float length = glm::length(along);
+    if (length <= 0.0f) {
+        return;
+    }
+    Use(0);
+    const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (width * 0.5f);
+    const UiVertex p0{a + side, {0.5f, 0.5f}, color};
+    const UiVertex p1{b + side, {0.5f, 0.5f}, color};
+    const UiVertex p2{b - side, {0.5f, 0.5f}, color};
+    const UiVertex p3{a - side, {0.5f, 0.5f}, color};
+    Triangle(p0, p1, p2);
+    Triangle(p0, p2, p3);
+    // Round the joints so that two segments meet without a notch.
+    Disc(a, width * 0.5f, color);
+    Disc(b, width * 0.5f, color);
+}
+
+void UiRenderer::DrawIcon(const Icon& icon, const Rect& rect) {
+    const glm::vec4 main = ToVec(icon.color);
+    if (main.a <= 0.0f) {
+        return;
+    }
+    const float s = std::min(rect.width, rect.height);
+    const glm::vec2 c = rect.Center();
+    const glm::vec4 dark = Shade(main, 0.62f);
+    const glm::vec4 outline{0.08f, 0.08f, 0.1f, 0.85f * main.a};
+    switch (icon.shape) {
+        case IconShape::Coin: {
+            const float r = s * 0.5f;
+            Disc(c + glm::vec2(0.0f, r * 0.08f), r, outline);
+            Disc(c, r * 0.96f, dark);
+            Disc(c, r * 0.8f, main);
+            Arc(c, r * 0.68f, r * 0.6f, 0.0f, glm::two_pi<float>(), dark);
+            // The stamp: a bar down the middle, and a glint at the top left.
+            Segment(c + glm::vec2(0.0f, -r * 0.3f), c + glm::vec2(0.0f, r * 0.3f), r * 0.16f, dark);
+            Arc(c, r * 0.74f, r * 0.64f, glm::pi<float>() * 1.1f, glm::pi<float>() * 1.45f,
+                Lighten(main, 0.7f));
+            break;
+        }
+        case IconShape::Lock: {
+            const Rect body{c.x - s * 0.36f, c.y - s * 0.06f, s * 0.72f, s * 0.52f};
+            const glm::vec2 hoop = {c.x, body.y};
+            const glm::vec4 steel{0.78f, 0.8f, 0.84f, main.a};
+            Arc(hoop, s * 0.3f, s * 0.15f, glm::pi<float>(), glm::two_pi<float>(), outline);
+            Segment(hoop + glm::vec2(-s * 0.225f, 0.0f), hoop + glm::vec2(-s * 0.225f, s * 0.04f),
+                    s * 0.15f, outline);
+            Segment(hoop + glm::vec2(s * 0.225f, 0.0f), hoop + glm::vec2(s * 0.225f, s * 0.04f),
+                    s * 0.15f, outline);
+            Arc(hoop, s * 0.27f, s * 0.18f, glm::pi<float>(), glm::two_pi<float>(), steel);
+            Segment(hoop + glm::vec2(-s * 0.225f, 0.0f), hoop + glm::vec2(-s * 0.225f, s * 0.04f),
+                    s * 0.09f, steel);
+            Segment(hoop + glm::vec2(s * 0.225f, 0.0f), hoop + glm::vec2(s * 0.225f, s * 0.04f),
+                    s * 0.09f, steel);
+            RoundedRect({body.x - s * 0.03f, body.y - s * 0.03f, body.width + s * 0.06f,
+                         body.height + s * 0.06f},
+                        s * 0.1f, outline, outline);
+            RoundedRect(body, s * 0.08f, Lighten(main, 0.25f), dark);
+            const glm::vec2 hole{c.x, body.y + body.height * 0.42f};
+            const glm::vec4 ink{0.1f, 0.08f, 0.05f, main.a};
+            Disc(hole, s * 0.07f, ink);
+            Segment(hole, hole + glm::vec2(0.0f, s * 0.15f), s * 0.06f, ink);
+            break;
+        }
+        case IconShape::Check: {
+            const glm::vec2 a = c + s * glm::vec2(-0.34f, 0.02f);
+            const glm::vec2 b = c + s * glm::vec2(-0.1f, 0.26f);
+            const glm::vec2 e = c + s * glm::vec2(0.36f, -0.26f);
+            Disc(c, s * 0.5f, outline);
+            Disc(c, s * 0.45f, dark);
+            Segment(a, b, s * 0.14f, Lighten(main, 0.85f));
+            Segment(b, e, s * 0.14f, Lighten(main, 0.85f));
+            break;
+        }
+        case IconShape::Arrow: {
+            const float w = s * 0.42f;
+            const float h = s * 0.26f;
+            Convex({{c.x - w, c.y - h}, {c.x + w, c.y - h}, {c.x, c.y + h}}, main, main,
+                   {c.y - h, c.y + h});
+            break;
+        }
+    }
+}
+
+// ----- labels
+
+std::vector<GlyphQuad> LayoutScaled(const FontAtlas& atlas, std::string_view text, float size,
+                                    glm::vec2 origin, glm::vec2 extent, glm::vec2 scale, HAlign h,
+                                    VAlign v) {
+    std::vector<GlyphQuad> quads = atlas.Layout(text, size, {0.0f, 0.0f}, extent, h, v);
+    for (GlyphQuad& q : quads) {
+        q.min = origin + q.min * scale;
+        q.max = origin + q.max * scale;
+    }
+    return quads;
+}
+
+void UiRenderer::Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
+                        glm::vec2 scale, glm::vec4 color, HAlign h, VAlign v) {
+    Use(font_.get());
+    for (const GlyphQuad& q : LayoutScaled(*atlas_, text, size, origin, extent, scale, h, v)) {
+        const UiVertex tl{q.min, q.uvMin, color};
+        const UiVertex tr{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, color};
+        const UiVertex br{q.max, q.uvMax, color};
+        const UiVertex bl{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, color};
+        Triangle(tl, tr, br);
+        Triangle(tl, br, bl);
+    }
+}
+
+void UiRenderer::DrawText(Text& text, const Rect& rect) {
+    glm::vec4 color = ToVec(text.color);
+    if (color.a <= 0.0f || text.text.empty()) {
+        return;
+    }
+    // A label on a control that cannot be used dims with it.
+    if (const GameObject* parent = text.gameObject().Parent()) {
+        const Ref<Selectable> owner = parent->GetComponent<Selectable>();
+        if (owner && !owner->interactable) {
+            color.a *= 0.55f;
+        }
+    }
+    // Laid out at the rect's own size and then grown with it: a popping panel keeps its lines.
+    glm::vec2 scale{1.0f};
+    if (const Ref<RectTransform> own = text.rectTransform()) {
+        scale = glm::abs(own->Frame().scale);
+    }
+    if (scale.x <= 1e-3f || scale.y <= 1e-3f) {
+        return;
+    }
+    const glm::vec2 extent = rect.Size() / scale;
+    const float size = static_cast<float>(text.fontSize);
+    const HAlign h = HorizontalOf(text.alignment);
+    const VAlign v = VerticalOf(text.alignment);
+    // Light labels get a dark rim so they read on snow and sky as well as on a button.
+    if (Luminance(color) > 0.6f) {
+        // At least a window pixel wide, or a small window would blur it into the glyphs.
+        const float o = std::max(1.0f / mapping_.scale, size * 0.045f) * scale.x;
+        const glm::vec4 rim{0.05f, 0.07f, 0.1f, color.a * 0.5f};
+        constexpr glm::vec2 kAround[8] = {{1, 0},        {-1, 0},       {0, 1},
+                                          {0, -1},       {0.7f, 0.7f},  {-0.7f, 0.7f},
+                                          {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const glm::vec2& d : kAround) {
+            Glyphs(text.text, size, rect.Min() + d * o + glm::vec2(0.0f, o * 0.6f), extent, scale,
+                   rim, h, v);
+        }
+    }
+    Glyphs(text.text, size, rect.Min(), extent, scale, color, h, v);
+}
+
+// ----- images and controls
+
+Rect UiRenderer::Bleed(const Rect& rect) const {
+    const glm::vec2 lo = mapping_.ToCanvas({0.0f, 0.0f});
+    const glm::vec2 hi = mapping_.ToCanvas(window_);
+    constexpr float kSlack = 0.5f;
+    Rect r = rect;
+    if (r.x <= kSlack && r.x + r.width >= Canvas::kReferenceWidth - kSlack) {
+        r.x = std::min(r.x, lo.x);
+        r.width = std::max(rect.x + rect.width, hi.x) - r.x;
+    }
+    if (r.y <= kSlack && r.y + r.height >= Canvas::kReferenceHeight - kSlack) {
+        r.y = std::min(r.y, lo.y);
+        r.height = std::max(rect.y + rect.height, hi.y) - r.y;
+    }
+    return r;
+}
+
+void UiRenderer::DrawFilled(Image& image, const Rect& rect, glm::vec4 color, GLuint texture) {
+    const float f = image.fillAmount;
+    Use(texture);
+    if (image.fillMethod == FillMethod::Horizontal) {
+        const glm::vec4 c = color;
+        const float w = rect.width * f;
+        const UiVertex tl{{rect.x, rect.y}, {0, 0}, c};
+        const UiVertex tr{{rect.x + w, rect.y}, {f, 0}, c};
+        const UiVertex br{{rect.x + w, rect.y + rect.height}, {f, 1}, c};
+        const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
+        Triangle(tl, tr, br);
+        Triangle(tl, br, bl);
+    } else if (image.fillMethod == FillMethod::Vertical) {
+        const glm::vec4 c = color;
+        const float top = rect.y + rect.height * (1.0f - f);
+        const UiVertex tl{{rect.x, top}, {0, 1.0f - f}, c};
+        const UiVertex tr{{rect.x + rect.width, top}, {1, 1.0f - f}, c};
+        const UiVertex br{{rect.x + rect.width, rect.y + rect.height}, {1, 1}, c};
+        const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
+        Triangle(tl, tr, br);
+        Triangle(tl, br, bl);
+    } else {
+        // Radial: a fan from the centre, starting at the bottom and turning clockwise.
+        const glm::vec2 centre = rect.Center();
+        const glm::vec2 half = rect.Size() * 0.5f;
+        const int steps = std::max(1, static_cast<int>(std::ceil(64.0f * f)));
+        auto at = [&](float turn) {
+            const float a = turn * glm::two_pi<float>();
+            const glm::vec2 d{-std::sin(a), std::cos(a)};
+            const glm::vec2 p = centre + d * half * 1.4142f;
+            const glm::vec2 q = glm::clamp(p, rect.Min(), rect.Min() + rect.Size());
+            return UiVertex{q, (q - rect.Min()) / rect.Size(), color};
+        };
+        const UiVertex mid{centre, {0.5f, 0.5f}, color};
+        for (int i = 0; i < steps; ++i) {
+            Triangle(mid, at(f * static_cast<float>(i) / static_cast<float>(steps)),
+                     at(f * static_cast<float>(i + 1) / static_cast<float>(steps)));
+        }
+    }
+}
+
+void UiRenderer::DrawImage(TextureCache& textures, Image& image, Selectable* control,
+                           const Rect& rect, glm::vec4 color) {
+    const GLuint texture = image.sprite ? textures.Get(image.sprite.Get()) : 0;
+    if (color.a <= 0.0f) {
+        return;  // nothing of the image shows; a control's own looks still do
+    }
+    if (image.type == ImageType::Filled && image.fillAmount < 1.0f) {
+        DrawFilled(image, rect, color, texture);
+        return;
+    }
+    if (image.cornerRadius <= 0.0f || texture != 0) {
+        Fill(rect, {color.r, color.g, color.b, color.a}, texture);
+        return;
+    }
+    const float radius = image.cornerRadius * std::min(1.0f, rect.height / 60.0f + 0.3f);
+    const bool pushed = dynamic_cast<Button*>(control) != nullptr ||
+                        dynamic_cast<Dropdown*>(control) != nullptr ||
+                        dynamic_cast<Toggle*>(control) != nullptr;
+    if (!pushed) {
+        // A panel: lifted off the picture by its shadow, lit from above.
+        if (color.a > 0.9f) {
+            SoftShadow(rect, radius, color.a);
+        }
+        RoundedRect(rect, radius, Lighten(color, 0.06f), Shade(color, 0.94f));
+        return;
+    }
+    RaisedButton(rect, radius, color, control->currentSelectionState());
+}
+
+void UiRenderer::RaisedButton(const Rect& rect, float radius, glm::vec4 color,
+                              SelectionState state) {
+    // A darker base under a raised face that sinks onto it when pressed.
+    const bool pressed = state == SelectionState::Pressed;
+    const float depth = std::clamp(rect.height * 0.07f, 3.0f, 8.0f);
+    glm::vec4 face = color;
+    if (state == SelectionState::Disabled) {
+        const float grey = Luminance(face);
+        face = {glm::mix(glm::vec3(face), glm::vec3(grey), 0.75f) * 0.7f, face.a};
+    } else if (state == SelectionState::Highlighted) {
+        face = Lighten(face, 0.16f);
+    } else if (pressed) {
+        face = Shade(face, 0.85f);
+    }
+    if (face.a > 0.9f && !pressed) {
+        SoftShadow(rect, radius, face.a * 0.8f);
+    }
+    const Rect base{rect.x, rect.y + depth, rect.width, rect.height - depth};
+    RoundedRect(base, radius, Shade(face, 0.55f), Shade(face, 0.45f));
+    const Rect top{rect.x, rect.y + (pressed ? depth * 0.8f : 0.0f), rect.width,
+                   rect.height - depth};
+    RoundedRect(top, radius, Lighten(face, 0.14f), Shade(face, 0.9f));
+    // A gloss over the upper part of the face.
+    const Rect gloss{top.x + radius * 0.5f, top.y + top.height * 0.06f, top.width - radius,
+                     top.height * 0.42f};
+    const glm::vec4 shine{1.0f, 1.0f, 1.0f, 0.2f * face.a};
+    RoundedRect(gloss, radius * 0.6f, shine, glm::vec4(1.0f, 1.0f, 1.0f, 0.02f * face.a));
+}
+
+void UiRenderer::DrawControlLooks(Selectable* control, const Rect& rect) {
+    // Controls that have no child graphics of their own get their looks drawn here.
+    if (auto* slider = dynamic_cast<Slider*>(control)) {
+        const float v = slider->normalizedValue();
+        const float h = std::max(8.0f, rect.height * 0.24f);
+        const Rect bar{rect.x, rect.y + (rect.height - h) * 0.5f, rect.width, h};
+        RoundedRect(bar, h * 0.5f, {0.08f, 0.08f, 0.1f, 0.9f}, {0.2f, 0.2f, 0.22f, 0.9f});
+        if (v > 0.0f) {
+            RoundedRect({bar.x, bar.y, std::max(bar.width * v, h), bar.height}, h * 0.5f,
+                        {1.0f, 0.85f, 0.35f, 1.0f}, {0.9f, 0.62f, 0.12f, 1.0f});
+        }
+        const float knob = std::max(10.0f, rect.height * 0.42f);
+        const glm::vec2 at{rect.x + rect.width * v, rect.y + rect.height * 0.5f};
+        Disc(at + glm::vec2(0.0f, 3.0f), knob, {0.0f, 0.0f, 0.0f, 0.35f});
+        Disc(at, knob, {0.75f, 0.77f, 0.8f, 1.0f});
+        Disc(at, knob * 0.82f, {1.0f, 1.0f, 1.0f, 1.0f});
+    } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
+        const float box = std::min(rect.width, rect.height) * 0.7f;
+        const Rect outer{rect.x + rect.height * 0.15f, rect.y + (rect.height - box) * 0.5f, box,
+                         box};
+        RoundedRect(outer, box * 0.2f, {0.1f, 0.1f, 0.12f, 0.95f}, {0.2f, 0.2f, 0.22f, 0.95f});
+        if (toggle->isOn) {
+            const glm::vec2 c = outer.Center();
+            const glm::vec4 tick{1.0f, 1.0f, 1.0f, 1.0f};
+            Segment(c + box * glm::vec2(-0.26f, 0.0f), c + box * glm::vec2(-0.07f, 0.2f),
+                    box * 0.13f, tick);
+            Segment(c + box * glm::vec2(-0.07f, 0.2f), c + box * glm::vec2(0.28f, -0.2f),
+                    box * 0.13f, tick);
+        }
+    } else if (dynamic_cast<Dropdown*>(control) != nullptr) {
+        const float s = rect.height * 0.5f;
+        Icon arrow;
+        arrow.shape = IconShape::Arrow;
+        arrow.color = {1.0f, 1.0f, 1.0f, 0.95f};
+        DrawIcon(arrow, {rect.x + rect.width - s * 1.6f, rect.y + (rect.height - s) * 0.5f, s, s});
+    }
+}
+
+void UiRenderer::DrawPicture(Runtime& runtime, const Picture& picture, const Rect& rect) {
+    const glm::vec4 color = ToVec(picture.color);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    auto found = pictures_.find(picture.file);
+    if (found == pictures_.end()) {
+        LoadedPicture loaded;
+        // The shipped data's folder, as the movie service was given it.
+        const auto* movies = runtime.FindService<Movies>();
+        const std::filesystem::path file = movies != nullptr
+                                               ? movies->directory().parent_path() / picture.file
+                                               : std::filesystem::path(picture.file);
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels =
+            picture.file.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+        if (pixels != nullptr) {
+            loaded.texture = UploadRgba(pixels, w, h, false);
+            loaded.size = {static_cast<float>(w), static_cast<float>(h)};
+            stbi_image_free(pixels);
+        } else {
+            runtime.log().Warning("picture " + file.string() + " could not be read; " +
+                                  picture.gameObject().Path() + " shows its colour instead");
+        }
+        found = pictures_.emplace(picture.file, std::move(loaded)).first;
+    }
+    const Rect area = Bleed(rect);
+    const LoadedPicture& loaded = found->second;
+    if (!loaded.texture) {
+        Fill(area, picture.color);
+        return;
+    }
+    // Cropped to the area's shape, centred: the picture fills it without stretching.
+    const float areaAspect = area.width / std::max(area.height, 1.0f);
+    const float aspect = loaded.size.x / std::max(loaded.size.y, 1.0f);
+    glm::vec2 uvMin{0.0f}, uvMax{1.0f};
+    if (areaAspect > aspect) {
+        const float keep = aspect / areaAspect;
+        uvMin.y = (1.0f - keep) * 0.5f;
+        uvMax.y = 1.0f - uvMin.y;
+    } else {
+        const float keep = areaAspect / aspect;
+        uvMin.x = (1.0f - keep) * 0.5f;
+        uvMax.x = 1.0f - uvMin.x;
+    }
+    Use(loaded.texture.get());
+    const UiVertex tl{{area.x, area.y}, uvMin, color};
+    const UiVertex tr{{area.x + area.width, area.y}, {uvMax.x, uvMin.y}, color};
+    const UiVertex br{{area.x + area.width, area.y + area.height}, uvMax, color};
+    const UiVertex bl{{area.x, area.y + area.height}, {uvMin.x, uvMax.y}, color};
+    Triangle(tl, tr, br);
+    Triangle(tl, br, bl);
+}
+
 void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic,
                              const Rect& rect) {
-    (void)runtime;
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
-        Label(text->text, static_cast<float>(text->fontSize), rect, text->color,
-              HorizontalOf(text->alignment), VerticalOf(text->alignment));
+        DrawText(*text, rect);
+        return;
+    }
+    if (auto* icon = dynamic_cast<Icon*>(&graphic)) {
+        DrawIcon(*icon, rect);
+        return;
+    }
+    if (auto* picture = dynamic_cast<Picture*>(&graphic)) {
+        DrawPicture(runtime, *picture, rect);
         return;
     }
     glm::vec4 color = ToVec(graphic.color);
     Ref<Selectable> control = graphic.gameObject().GetComponent<Selectable>();
-    if (control) {
+    auto* image = dynamic_cast<Image*>(&graphic);
+    const bool shaped = image != nullptr && image->cornerRadius > 0.0f && !image->sprite;
+    if (control && !shaped) {
         color *= StateTint(control->currentSelectionState());
     }
-    const Color tinted{color.r, color.g, color.b, color.a};
-    auto* image = dynamic_cast<Image*>(&graphic);
-    const GLuint texture = image && image->sprite ? textures.Get(image->sprite.Get()) : 0;
-    if (color.a <= 0.0f) {
-        // Nothing of the image shows; a control's own looks below still do.
-    } else if (image && image->type == ImageType::Filled && image->fillAmount < 1.0f) {
-        const float f = image->fillAmount;
-        if (image->fillMethod == FillMethod::Horizontal) {
-            Use(texture);
-            const glm::vec4 c = color;
-            const float w = rect.width * f;
-            const UiVertex tl{{rect.x, rect.y}, {0, 0}, c};
-            const UiVertex tr{{rect.x + w, rect.y}, {f, 0}, c};
-            const UiVertex br{{rect.x + w, rect.y + rect.height}, {f, 1}, c};
-            const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
-            Triangle(tl, tr, br);
-            Triangle(tl, br, bl);
-        } else if (image->fillMethod == FillMethod::Vertical) {
-            Use(texture);
-            const glm::vec4 c = color;
-            const float top = rect.y + rect.height * (1.0f - f);
-            const UiVertex tl{{rect.x, top}, {0, 1.0f - f}, c};
-            const UiVertex tr{{rect.x + rect.width, top}, {1, 1.0f - f}, c};
-            const UiVertex br{{rect.x + rect.width, rect.y + rect.height}, {1, 1}, c};
-            const UiVertex bl{{rect.x, rect.y + rect.height}, {0, 1}, c};
-            Triangle(tl, tr, br);
-            Triangle(tl, br, bl);
-        } else {
-            // Radial: a fan from the centre, starting at the bottom and turning clockwise.
-            Use(texture);
-            const glm::vec2 centre = rect.Center();
-            const glm::vec2 half = rect.Size() * 0.5f;
-            const int steps = std::max(1, static_cast<int>(std::ceil(64.0f * f)));
-            auto at = [&](float turn) {
-                const float a = turn * glm::two_pi<float>();
-                const glm::vec2 d{-std::sin(a), std::cos(a)};
-                const glm::vec2 p = centre + d * half * 1.4142f;
-                const glm::vec2 q = glm::clamp(p, rect.Min(), rect.Min() + rect.Size());
-                return UiVertex{q, (q - rect.Min()) / rect.Size(), color};
-            };
-            const UiVertex mid{centre, {0.5f, 0.5f}, color};
-            for (int i = 0; i < steps; ++i) {
-                Triangle(mid, at(f * static_cast<float>(i) / static_cast<float>(steps)),
-                         at(f * static_cast<float>(i + 1) / static_cast<float>(steps)));
-            }
-        }
-    } else {
-        Fill(rect, tinted, texture);
+    if (image != nullptr) {
+        DrawImage(textures, *image, control.Get(), rect, color);
+    } else if (color.a > 0.0f) {
+        Fill(rect, {color.r, color.g, color.b, color.a});
     }
-
-    // Controls that have no child graphics of their own get their looks drawn here.
-    if (auto* slider = dynamic_cast<Slider*>(control.Get())) {
-        const float v = slider->normalizedValue();
-        const Rect bar{rect.x, rect.y + rect.height * 0.4f, rect.width, rect.height * 0.2f};
-        Fill(bar, {0.2f, 0.2f, 0.2f, 0.8f});
-        Fill({bar.x, bar.y, bar.width * v, bar.height}, {0.95f, 0.75f, 0.2f, 1.0f});
-        const float knob = std::max(8.0f, rect.height * 0.6f);
-        Fill({rect.x + rect.width * v - knob * 0.5f, rect.y + (rect.height - knob) * 0.5f, knob,
-              knob},
-             {1.0f, 1.0f, 1.0f, 1.0f});
-    } else if (auto* toggle = dynamic_cast<Toggle*>(control.Get())) {
-        const float box = std::min(rect.width, rect.height) * 0.7f;
-        const Rect outer{rect.x + rect.height * 0.15f, rect.y + (rect.height - box) * 0.5f, box,
-                         box};
-        Fill(outer, {0.15f, 0.15f, 0.15f, 0.9f});
-        if (toggle->isOn) {
-            Fill({outer.x + box * 0.2f, outer.y + box * 0.2f, box * 0.6f, box * 0.6f},
-                 {0.3f, 0.85f, 0.35f, 1.0f});
-        }
-    }
+    DrawControlLooks(control.Get(), rect);
 }
 
 void UiRenderer::Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,15 +15,28 @@
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Result.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/Selectable.h"
 
 namespace trainsim {
 class Graphic;
+class Icon;
+class Image;
+class Picture;
 class Runtime;
+class Selectable;
+class Text;
 }  // namespace trainsim
 
 namespace trainsim::desktop {
 
 class TextureCache;
+
+// A label's glyphs laid out at `size` in a rect of `extent` (its unscaled size), then grown by
+// `scale` from `origin` (the scaled rect's corner): a label on a popping panel keeps its lines
+// and shrinks with the panel rather than wrapping its words into a narrower rect.
+std::vector<GlyphQuad> LayoutScaled(const FontAtlas& atlas, std::string_view text, float size,
+                                    glm::vec2 origin, glm::vec2 extent, glm::vec2 scale, HAlign h,
+                                    VAlign v);
 
 class UiRenderer {
 public:
@@ -38,6 +52,9 @@ public:
     void Fill(const Rect& rect, Color color, GLuint texture = 0);
     void Label(std::string_view text, float size, const Rect& rect, Color color, HAlign h,
                VAlign v);
+    // A rounded panel with its shadow, and a raised push button, as the screens draw theirs.
+    void Panel(const Rect& rect, Color color);
+    void PushButton(const Rect& rect, Color color, bool pressed);
     void End();
 
 private:
@@ -51,6 +68,32 @@ private:
     void Flush();
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic, const Rect& rect);
+    void DrawText(Text& text, const Rect& rect);
+    void DrawImage(TextureCache& textures, Image& image, Selectable* control, const Rect& rect,
+                   glm::vec4 color);
+    void DrawFilled(Image& image, const Rect& rect, glm::vec4 color, GLuint texture);
+    void DrawControlLooks(Selectable* control, const Rect& rect);
+    void RaisedButton(const Rect& rect, float radius, glm::vec4 color, SelectionState state);
+
+    // ----- shapes, in canvas pixels; each is one batch of white-texture triangles
+    // A convex outline filled from its first point, coloured from `top` to `bottom` across
+    // `span` (the y range the colours run over).
+    void Convex(const std::vector<glm::vec2>& points, glm::vec4 top, glm::vec4 bottom,
+                glm::vec2 span);
+    void RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom);
+    void SoftShadow(const Rect& rect, float radius, float alpha);
+    void Disc(glm::vec2 centre, float radius, glm::vec4 color);
+    void Arc(glm::vec2 centre, float outer, float inner, float from, float to, glm::vec4 color);
+    void Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
+    void DrawIcon(const Icon& icon, const Rect& rect);
+    void DrawPicture(Runtime& runtime, const Picture& picture, const Rect& rect);
+    // The glyphs of a label laid out at `size` in a rect of `extent` and placed at `origin`
+    // grown by `scale`, so a label that pops in with its panel keeps its lines.
+    void Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
+                glm::vec2 scale, glm::vec4 color, HAlign h, VAlign v);
+    // A rect that spans the whole canvas one way spans the whole window that way: shades and
+    // backdrops reach into the letterbox at any aspect.
+    Rect Bleed(const Rect& rect) const;
 
     GlProgram program_;
     GLint uScreen_ = -1, uTexture_ = -1;
@@ -62,6 +105,12 @@ private:
     std::vector<UiVertex> batch_;
     GLuint texture_ = 0;
     CanvasMapping mapping_;
+    glm::vec2 window_{0.0f};  ///< the framebuffer's size, in window pixels
+    struct LoadedPicture {
+        GlTexture texture;  ///< none when the file could not be read
+        glm::vec2 size{0.0f};
+    };
+    std::unordered_map<std::string, LoadedPicture> pictures_;  ///< by file, loaded on first use
 };
 
 }  // namespace trainsim::desktop

@@ -92,14 +92,13 @@ void DialogOverlay::Draw(const Dialogs& dialogs, UiRenderer& ui) const {
     }
     const DialogLayout l = LayOutDialog(*dialog);
     ui.Fill({0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}, {0, 0, 0, 0.55f});
-    ui.Fill(l.panel, {0.96f, 0.96f, 0.96f, 1.0f});
+    ui.Panel(l.panel, {0.96f, 0.96f, 0.96f, 1.0f});
     ui.Label(dialog->title, 44.0f, l.title, {0.1f, 0.1f, 0.1f, 1.0f}, HAlign::Left, VAlign::Middle);
     ui.Label(dialog->message, 32.0f, l.message, {0.2f, 0.2f, 0.2f, 1.0f}, HAlign::Left,
              VAlign::Top);
     for (std::size_t i = 0; i < l.buttons.size(); ++i) {
         const bool down = pressed_ == i;
-        ui.Fill(l.buttons[i],
-                down ? Color{0.15f, 0.4f, 0.75f, 1.0f} : Color{0.2f, 0.5f, 0.9f, 1.0f});
+        ui.PushButton(l.buttons[i], {0.2f, 0.5f, 0.9f, 1.0f}, down);
         ui.Label(dialog->buttons[i].label, 38.0f, l.buttons[i], Color::White(), HAlign::Center,
                  VAlign::Middle);
     }

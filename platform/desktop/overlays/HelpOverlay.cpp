@@ -42,7 +42,7 @@ void HelpOverlay::Draw(const Bindings& bindings, UiRenderer& ui) const {
     const float height = kMargin * 2 + kRow * static_cast<float>(lines.size() + 2);
     const Rect panel{(Canvas::kReferenceWidth - kWidth) * 0.5f,
                      (Canvas::kReferenceHeight - height) * 0.5f, kWidth, height};
-    ui.Fill(panel, {0.06f, 0.08f, 0.11f, 0.92f});
+    ui.Panel(panel, {0.06f, 0.08f, 0.11f, 0.92f});
     const Color title{1.0f, 0.85f, 0.4f, 1.0f};
     const Color text{0.92f, 0.94f, 0.96f, 1.0f};
     float y = panel.y + kMargin;
