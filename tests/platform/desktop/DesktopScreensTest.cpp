@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/window/CanvasMapping.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
@@ -19,7 +20,7 @@
 namespace trainsim::desktop::testing {
 namespace {
 
-const std::filesystem::path kScenarios(TRAINSIM_DESKTOP_SCENARIOS);
+const std::filesystem::path kScreenScenarios(TRAINSIM_DESKTOP_SCENARIOS);
 
 // The shipped game in a window of the given size, played up to the end of a scenario.
 class ScreensWindow : public ::testing::Test {
@@ -126,7 +127,7 @@ double ChangedShare(const Picture& a, const Picture& b, int x0, int y0, int x1, 
 }
 
 TEST_F(ScreensWindow, ALockedLevelButtonShowsAGoldenLockThatGoesOnceTheLevelOpens) {
-    Open(640, 360, kScenarios / "level-selection-three-open.json");
+    Open(640, 360, kScreenScenarios / "level-selection-three-open.json");
     ASSERT_FALSE(HasFatalFailure());
     const std::string levels = "MainMenuCanvas/Level Selection/Levels/";
     const Box lock = WindowBox(levels + "Level 5/Lock");
@@ -150,7 +151,7 @@ TEST_F(ScreensWindow, ALockedLevelButtonShowsAGoldenLockThatGoesOnceTheLevelOpen
 }
 
 TEST_F(ScreensWindow, AtFourByThreeTheObjectivesShadeDarkensTheWholeWindow) {
-    Open(640, 480, kScenarios / "level-one-objective.json");
+    Open(640, 480, kScreenScenarios / "level-one-objective.json");
     ASSERT_FALSE(HasFatalFailure());
     const Ref<GameObject> popup = platform->runtime().Find("Dialoug Popup");
     ASSERT_TRUE(popup && popup->activeInHierarchy());
