@@ -53,6 +53,21 @@ TIMES = [125, 145, 205, 260, 310, 355, 415, 460, 540, 640]
 REWARDS = [100, 120, 150, 180, 220, 260, 300, 350, 400, 500]
 VIDEO_REWARD = 150
 
+# How each train is dressed in the desktop picture (assets/looks.json): its livery and build.
+LOOKS = {
+    "Regional": dict(livery="#2f6fb3", trim="#f4f4f0", roof="#5d646d", wagon="#2f6fb3", nose="flat",
+                     wagons="coach", electric=True),
+    "Express": dict(livery="#c23b30", trim="#f2f2f2", roof="#e9e9e6", wagon="#d8d8d4", nose="streamlined",
+                    wagons="coach", electric=True),
+    "Freight": dict(livery="#3d7a3a", trim="#f2c230", roof="#2c332c", wagon="#8a4a2c", nose="hood",
+                    wagons="van", electric=False),
+    "Mountain": dict(livery="#d59a2c", trim="#7a2a1c", roof="#f1ede2", wagon="#d59a2c", nose="railcar",
+                     wagons="coach", electric=False),
+}
+# The line-side objects the desktop picture dresses, by name.
+DRESSINGS = {"Red 1": "signal", "Red 2": "signal", "Green 1": "signal", "Green 2": "signal",
+             "Platform": "platform", "Finish Board": "finish", "Stop": "stop-mark"}
+
 TRAINS = [
     dict(name="Regional", top=120, unit="kph", body="#2f6fb3", wagons=2, price=0,
          info="A dependable commuter train: steady acceleration, easy to stop at the platform."),
@@ -682,7 +697,8 @@ def game_scene(out):
                          "transform": {"position": [-14, 6, 12], "rotation": [15, 130, 0]},
                          "components": [{"type": "Camera", "depth": 1, "fieldOfView": 45}]},
                         mesh("Turntable", "Cylinder", "Platform", position=(0, 0.2, 0), scale=(24, 0.4, 24)),
-                        {"name": "Models", "children": models}]})
+                        # The models stand on the turntable's top, wheels and all.
+                        {"name": "Models", "transform": {"position": [0, 0.4, 0]}, "children": models}]})
     scene["objects"] = objects
     write(out, "scenes/game.json", scene)
 
@@ -707,6 +723,7 @@ def main(argv=None):
     game_scene(out)
     for t in TRAINS:
         write(out, f"trains/{t['name']}.json", train(t))
+    write(out, "looks.json", {"trains": LOOKS, "dressings": DRESSINGS})
     write(out, "templates/MainMenuCanvas.json", main_menu())
     write(out, "templates/GpButtons.json", panel())
     write(out, "templates/GameplayCanvas.json", gameplay_canvas())

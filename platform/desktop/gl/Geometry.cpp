@@ -176,6 +176,18 @@ void BedSpan(MeshData& mesh, glm::vec3 a, glm::vec3 b, float gauge) {
     Quad(mesh, a - half, b - half, b + half, a + half, {0, 1, 0});
 }
 
+// The top of each rail from `a` to `b`, as two lines.
+void RailLines(MeshData& mesh, glm::vec3 a, glm::vec3 b, float gauge) {
+    const glm::vec3 side = RightOf(a, b);
+    const glm::vec3 h{0, kRailHeight + 0.005f, 0};
+    for (const float offset : {-0.5f * gauge, 0.5f * gauge}) {
+        const std::uint32_t base = Count(mesh);
+        mesh.vertices.push_back({a + side * offset + h, {0, 1, 0}, {0, 0}});
+        mesh.vertices.push_back({b + side * offset + h, {0, 1, 0}, {1, 0}});
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1});
+    }
+}
+
 // Rails, sleepers and bed along points [first, last], each into its mesh when given one;
 // `sleeperDue` carries the distance to the next sleeper from one piece to the next.
 void Lay(const std::vector<glm::vec3>& centre, std::size_t first, std::size_t last, float gauge,
@@ -231,6 +243,11 @@ std::vector<TrackPiece> MakeTrackPieces(const std::vector<glm::vec3>& centre, fl
         }
         TrackPiece piece;
         Lay(centre, first, last, gauge, sleeperDue, &piece.rails, &piece.sleepers, &piece.bed);
+        for (std::size_t i = first; i < last; ++i) {
+            if (FlatLength(centre[i], centre[i + 1]) >= 1e-4f) {
+                RailLines(piece.railLines, centre[i], centre[i + 1], gauge);
+            }
+        }
         glm::vec3 lo(1e30f);
         glm::vec3 hi(-1e30f);
         for (const MeshData* mesh : {&piece.rails, &piece.sleepers, &piece.bed}) {

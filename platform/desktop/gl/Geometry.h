@@ -34,9 +34,11 @@ MeshData MakePlane();  ///< on XZ, facing +Y
 MeshData MakeRails(const std::vector<glm::vec3>& centre, float gauge);
 
 // A stretch of track: its rails, the sleepers under them, the ballast bed under those, and a
-// sphere around all three.
+// sphere around all three. `railLines` are the rails' tops as line pairs (indices two by two),
+// drawn a pixel wide however far away they are.
 struct TrackPiece {
     MeshData rails;
+    MeshData railLines;
     MeshData sleepers;
     MeshData bed;
     Sphere bounds;

@@ -39,4 +39,12 @@ void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::DrawLines() const {
+    if (count_ == 0) {
+        return;
+    }
+    glBindVertexArray(vao_.get());
+    glDrawElements(GL_LINES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
 }  // namespace trainsim::desktop

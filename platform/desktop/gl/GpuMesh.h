@@ -11,6 +11,8 @@ public:
     GpuMesh() = default;
     explicit GpuMesh(const MeshData& data);
     void Draw() const;
+    // The indices two by two as lines, each a pixel wide at any distance.
+    void DrawLines() const;
     bool empty() const { return count_ == 0; }
 
 private:

@@ -32,6 +32,7 @@ public:
 
     UiRenderer& ui() { return *ui_; }
     TextureCache& textures() { return scene_->textures(); }
+    SceneRenderer& scene() { return *scene_; }
 
 private:
     Renderer() = default;

@@ -10,6 +10,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/desktop/gl/Daylight.h"
 #include "platform/desktop/gl/SunView.h"
+#include "platform/runtime/Assets.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/train/RailTrack.h"
 
@@ -24,7 +25,13 @@ constexpr float kCasterReach = 250.0f;
 // Of a metre: how far a point must lie behind a caster's far side to be in its shadow.
 constexpr float kShadowBias = 0.04f;
 
+// Depth pulls of the track's layers (see DrawTracks).
+constexpr float kBedPull = 1.5e-5f;
+constexpr float kSleeperPull = 2.2e-5f;
+constexpr float kRailPull = 3.0e-5f;
+
 constexpr glm::vec4 kRailColour{0.55f, 0.53f, 0.50f, 1.0f};
+constexpr glm::vec4 kRailTopColour{0.70f, 0.69f, 0.66f, 1.0f};
 constexpr glm::vec4 kSleeperColour{0.38f, 0.29f, 0.22f, 1.0f};
 constexpr glm::vec4 kBedColour{0.47f, 0.44f, 0.40f, 1.0f};
 
@@ -85,7 +92,10 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     if (order.empty()) {
         return;
     }
-    GatherScene(runtime, textures_, draws_, railTracks_);
+    dressing_.clear();
+    DressScene(runtime, Looks(runtime), textures_.White(), dressed_, dressing_);
+    GatherScene(runtime, textures_, draws_, railTracks_, &dressed_);
+    draws_.insert(draws_.end(), dressing_.begin(), dressing_.end());
     for (const Ref<Camera>& ref : order) {
         if (Camera* camera = ref.Get()) {
             DrawCamera(*camera, framebuffer, size, quality);
@@ -120,8 +130,20 @@ void SceneRenderer::DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 si
     // What this camera sees, and within the preset's draw distance.
     const ViewVolume volume(view.viewProj);
     visible_.clear();
+    // From the driver's seat the eye is inside the locomotive: none of it is in the way.
+    eyeInside_.assign(dressed_.shells.size(), false);
+    for (std::size_t i = 0; i < dressed_.shells.size(); ++i) {
+        eyeInside_[i] = dressed_.shells[i].Holds(view.eye);
+    }
     for (const ShapeDraw& draw : draws_) {
-        if (DistanceTo(draw.bounds, view.eye) <= view.drawDistance && volume.Touches(draw.bounds)) {
+        if (draw.shell >= 0 && eyeInside_[static_cast<std::size_t>(draw.shell)]) {
+            continue;
+        }
+        const float reach =
+            draw.reach > 0.0f ? std::min(draw.reach, view.drawDistance) : view.drawDistance;
+        const float away = DistanceTo(draw.bounds, view.eye);
+        if (away <= reach && (draw.from <= 0.0f || away >= draw.from) &&
+            volume.Touches(draw.bounds)) {
             visible_.push_back(&draw);
         }
     }
@@ -183,7 +205,8 @@ SunView SceneRenderer::DrawShadowCasters(const Camera& camera, const View& view,
     glCullFace(GL_FRONT);
     const ViewVolume sunVolume(sun.viewProj);
     for (const ShapeDraw& draw : draws_) {
-        if (!draw.castsShadow || draw.seeThrough || !sunVolume.Touches(draw.bounds)) {
+        if (!draw.castsShadow || draw.seeThrough || !sunVolume.Touches(draw.bounds) ||
+            (draw.reach > 0.0f && DistanceTo(draw.bounds, view.eye) > draw.reach)) {
             continue;
         }
         glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
@@ -204,6 +227,7 @@ void SceneRenderer::DrawLit(const View& view, const LitProgram& lit) {
     glUniform3fv(lit.uSky, 1, glm::value_ptr(day.sky));
     glUniform3fv(lit.uGround, 1, glm::value_ptr(day.ground));
     glUniform1i(lit.uTexture, 0);
+    glUniform1f(lit.uDepthPull, 0.0f);
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -254,6 +278,7 @@ void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
     glUniformMatrix4fv(lit.uModel, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(lit.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
     glUniform4fv(lit.uTint, 1, glm::value_ptr(draw.tint));
+    glUniform1f(lit.uGlow, draw.glow);
     glUniform2fv(lit.uUvScale, 1, glm::value_ptr(draw.uvScale));
     shapes_[static_cast<std::size_t>(draw.shape)].Draw();
 }
@@ -275,6 +300,7 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
     glUniformMatrix4fv(lit.uModel, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(lit.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(upright));
     glUniform2f(lit.uUvScale, 1.0f, 1.0f);
+    glUniform1f(lit.uGlow, 0.0f);
     const ViewVolume volume(view.viewProj);
     const float detail = std::min(kTrackDetailDistance, view.drawDistance);
     std::vector<const TrackPieceMeshes*> near;
@@ -288,26 +314,56 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
             (away <= detail ? near : far).push_back(&piece);
         }
     }
-    // Steel and wood first: the bed under them then shades only what shows between.
-    glUniform4fv(lit.uTint, 1, glm::value_ptr(kRailColour));
-    for (const TrackPieceMeshes* piece : near) {
-        piece->rails.Draw();
+    // The track lies a few centimetres over the ground, the sleepers on the bed and the rails
+    // on those: each layer is pulled a step nearer the eye than the one under it, so that far
+    // away, where a centimetre is less than the depth buffer's step, none sinks into the other.
+    // However thin a rail is on screen it keeps a pixel's line: the two rails are what says
+    // "railway" from afar and at the smallest presets.
+    if (railsShown_) {
+        glUniform1f(lit.uDepthPull, kRailPull);
+        glUniform4fv(lit.uTint, 1, glm::value_ptr(kRailColour));
+        for (const TrackPieceMeshes* piece : near) {
+            piece->rails.Draw();
+        }
+        glUniform4fv(lit.uTint, 1, glm::value_ptr(kRailTopColour));
+        for (const auto* list : {&near, &far}) {
+            for (const TrackPieceMeshes* piece : *list) {
+                piece->railLines.DrawLines();
+            }
+        }
     }
+    glUniform1f(lit.uDepthPull, kSleeperPull);
     glUniform4fv(lit.uTint, 1, glm::value_ptr(kSleeperColour));
     for (const TrackPieceMeshes* piece : near) {
         piece->sleepers.Draw();
     }
-    // The bed lies a few centimetres over the ground: pulled towards the camera so that the
-    // two do not flicker through each other far away.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
+    glUniform1f(lit.uDepthPull, kBedPull);
     glUniform4fv(lit.uTint, 1, glm::value_ptr(kBedColour));
     for (const auto* list : {&near, &far}) {
         for (const TrackPieceMeshes* piece : *list) {
             piece->bed.Draw();
         }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUniform1f(lit.uDepthPull, 0.0f);
+}
+
+const WorldLooks& SceneRenderer::Looks(Runtime& runtime) {
+    if (looksRead_) {
+        return looks_;
+    }
+    const auto* assets = runtime.FindService<Assets>();
+    if (assets == nullptr) {
+        return looks_;
+    }
+    looksRead_ = true;
+    if (const Json* json = assets->Config("looks")) {
+        std::vector<std::string> problems;
+        looks_ = ReadWorldLooks(*json, problems);
+        for (const std::string& problem : problems) {
+            runtime.log().Error("looks.json: " + problem);
+        }
+    }
+    return looks_;
 }
 
 }  // namespace trainsim::desktop

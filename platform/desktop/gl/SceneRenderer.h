@@ -17,6 +17,8 @@
 #include "platform/desktop/gl/ShapeDraws.h"
 #include "platform/desktop/gl/TextureCache.h"
 #include "platform/desktop/gl/TrackMeshes.h"
+#include "platform/desktop/gl/WorldDressing.h"
+#include "platform/desktop/gl/WorldLooks.h"
 #include "platform/runtime/Result.h"
 
 namespace trainsim {
@@ -38,6 +40,8 @@ public:
     void Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
               const QualitySettings& quality);
     TextureCache& textures() { return textures_; }
+    // The rails can be left out, to see a picture with and without them.
+    void ShowRails(bool shown) { railsShown_ = shown; }
 
 private:
     // Where a camera draws, and with what it sees.
@@ -57,6 +61,8 @@ private:
     void DrawLit(const View& view, const LitProgram& lit);
     void DrawShape(const LitProgram& lit, const ShapeDraw& draw);
     void DrawTracks(const View& view, const LitProgram& lit);
+    // The looks file, read the first time the scene is drawn with the game's assets.
+    const WorldLooks& Looks(Runtime& runtime);
 
     std::array<LitProgram, 3> lit_;  ///< in ShadowKind order
     CasterProgram caster_;
@@ -64,6 +70,12 @@ private:
     TrackMeshes tracks_;
     TextureCache textures_;
     ShadowMap shadowMap_;
+    WorldLooks looks_;
+    bool looksRead_ = false;
+    bool railsShown_ = true;
+    Dressed dressed_;
+    std::vector<ShapeDraw> dressing_;
+    std::vector<bool> eyeInside_;  ///< of the dressing's shells, for the camera being drawn
 
     // This frame's drawables, and those one camera sees, in its order.
     std::vector<ShapeDraw> draws_;

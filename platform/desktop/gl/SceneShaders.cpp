@@ -21,6 +21,8 @@ uniform vec2 uUvScale;
 uniform vec3 uTowardSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform float uDepthPull;  // towards the eye, in depth units: a constant step that far away
+                           // spans metres, as the depth buffer's own steps do
 out vec4 vLight;  // the sky's light, and how squarely the sun falls
 out vec2 vUv;
 #if SHADOW_TAPS > 0
@@ -36,6 +38,7 @@ void main() {
     vSunMap = (uSunViewProj * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
+    gl_Position.z -= uDepthPull * gl_Position.w;
 }
 )";
 
@@ -43,6 +46,7 @@ constexpr const char* kLitFragment = R"(
 in vec4 vLight;
 in vec2 vUv;
 uniform vec4 uTint;
+uniform float uGlow;
 uniform vec3 uSun;
 uniform float uFogEnd;
 uniform vec3 uFogColour;
@@ -80,8 +84,9 @@ void main() {
     if (direct > 0.0) direct *= SunReaches(depth);
 #endif
     vec4 albedo = texture(uTexture, vUv) * uTint;
-    vec3 lit = albedo.rgb * (vLight.rgb + uSun * direct);
-    float fog = clamp(depth / uFogEnd, 0.0, 1.0);
+    vec3 lit = mix(albedo.rgb * (vLight.rgb + uSun * direct), albedo.rgb, uGlow);
+    // A lamp shines through the haze that hides what it stands on.
+    float fog = clamp(depth / uFogEnd, 0.0, 1.0) * (1.0 - 0.7 * uGlow);
     fragColor = vec4(mix(lit, uFogColour, fog * fog), albedo.a);
 }
 )";
@@ -129,6 +134,8 @@ Result<LitProgram> BuildLitProgram(ShadowKind shadows) {
     lit.uViewProj = glGetUniformLocation(p, "uViewProj");
     lit.uUvScale = glGetUniformLocation(p, "uUvScale");
     lit.uTint = glGetUniformLocation(p, "uTint");
+    lit.uGlow = glGetUniformLocation(p, "uGlow");
+    lit.uDepthPull = glGetUniformLocation(p, "uDepthPull");
     lit.uTowardSun = glGetUniformLocation(p, "uTowardSun");
     lit.uSun = glGetUniformLocation(p, "uSun");
     lit.uSky = glGetUniformLocation(p, "uSky");

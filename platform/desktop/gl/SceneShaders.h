@@ -14,7 +14,8 @@ enum class ShadowKind { None, Hard, Soft };
 
 struct LitProgram {
     GlProgram program;
-    GLint uModel = -1, uNormalMatrix = -1, uViewProj = -1, uUvScale = -1, uTint = -1;
+    GLint uModel = -1, uNormalMatrix = -1, uViewProj = -1, uUvScale = -1, uTint = -1, uGlow = -1,
+          uDepthPull = -1;
     GLint uTowardSun = -1, uSun = -1, uSky = -1, uGround = -1;
     GLint uFogEnd = -1, uFogColour = -1, uTexture = -1;
     GLint uSunViewProj = -1, uShadowMap = -1, uShadowTexel = -1, uShadowEnd = -1, uShadowBias = -1;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/desktop/gl/TextureCache.h"
+#include "platform/desktop/gl/WorldDressing.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/train/RailTrack.h"
 
@@ -50,7 +51,7 @@ ShapeDraw DrawOf(const MeshRenderer& mesh, TextureCache& textures) {
 }  // namespace
 
 void GatherScene(Runtime& runtime, TextureCache& textures, std::vector<ShapeDraw>& shapes,
-                 std::vector<RailTrack*>& tracks) {
+                 std::vector<RailTrack*>& tracks, const Dressed* dressed) {
     shapes.clear();
     tracks.clear();
     runtime.ForEachObject([&](GameObject& object) {
@@ -62,7 +63,14 @@ void GatherScene(Runtime& runtime, TextureCache& textures, std::vector<ShapeDraw
                 continue;
             }
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+                if (dressed != nullptr && dressed->hidden.contains(&object)) {
+                    continue;
+                }
                 shapes.push_back(DrawOf(*mesh, textures));
+                if (dressed != nullptr && dressed->glowing.contains(&object)) {
+                    shapes.back().glow = 1.0f;
+                    shapes.back().castsShadow = false;
+                }
             } else if (auto* track = dynamic_cast<RailTrack*>(component.get())) {
                 tracks.push_back(track);
             }

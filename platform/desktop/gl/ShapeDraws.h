@@ -29,11 +29,18 @@ struct ShapeDraw {
     bool castsShadow = true;
     bool mirrored = false;    ///< scaled inside out, so its faces wind the other way
     bool seeThrough = false;  ///< blended over what is behind it
+    float glow = 0.0f;        ///< 1: its own colour, unlit and through the haze (a lamp)
+    float reach = 0.0f;       ///< metres beyond which it is too small to draw; 0: no limit
+    float from = 0.0f;        ///< metres within which it is not drawn (a halo seen from afar)
+    int shell = -1;           ///< the vehicle it is part of (an index into Dressed::shells)
 };
 
-// The enabled mesh renderers of active objects, and the enabled rail tracks.
+struct Dressed;
+
+// The enabled mesh renderers of active objects, and the enabled rail tracks; those `dressed`
+// stands in for are left out, and those it lights glow.
 void GatherScene(Runtime& runtime, TextureCache& textures, std::vector<ShapeDraw>& shapes,
-                 std::vector<RailTrack*>& tracks);
+                 std::vector<RailTrack*>& tracks, const Dressed* dressed = nullptr);
 
 // Solid shapes first, grouped by shape and texture so that state changes little, nearest
 // first within a group so that what is hidden is not shaded; the flat planes (the ground)

@@ -22,8 +22,8 @@ const std::vector<TrackPieceMeshes>& TrackMeshes::For(RailTrack& track) {
         Entry entry{Ref<RailTrack>(track), {}};
         for (const TrackPiece& piece :
              MakeTrackPieces(track.Sample(kSampleStep), kGauge, kPieceLength)) {
-            entry.pieces.push_back(
-                {GpuMesh(piece.rails), GpuMesh(piece.sleepers), GpuMesh(piece.bed), piece.bounds});
+            entry.pieces.push_back({GpuMesh(piece.rails), GpuMesh(piece.railLines),
+                                    GpuMesh(piece.sleepers), GpuMesh(piece.bed), piece.bounds});
         }
         it = entries_.insert_or_assign(&track, std::move(entry)).first;
     }

@@ -17,6 +17,7 @@ namespace trainsim::desktop {
 
 struct TrackPieceMeshes {
     GpuMesh rails;
+    GpuMesh railLines;
     GpuMesh sleepers;
     GpuMesh bed;
     Sphere bounds;

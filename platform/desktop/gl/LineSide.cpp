@@ -1,0 +1,124 @@
+// Sizes in metres, as such things stand beside a line.
+#include "platform/desktop/gl/LineSide.h"
+
+namespace trainsim::desktop {
+
+namespace {
+
+constexpr glm::vec4 kBlack{0.06f, 0.06f, 0.07f, 1.0f};
+constexpr glm::vec4 kWhite{0.93f, 0.93f, 0.91f, 1.0f};
+constexpr glm::vec4 kGrey{0.45f, 0.46f, 0.48f, 1.0f};
+constexpr glm::vec4 kEdge{0.95f, 0.86f, 0.22f, 1.0f};
+constexpr glm::vec4 kCoping{0.78f, 0.77f, 0.74f, 1.0f};
+constexpr glm::vec4 kShelter{0.20f, 0.36f, 0.30f, 1.0f};
+constexpr glm::vec4 kPane{0.58f, 0.68f, 0.72f, 1.0f};
+constexpr glm::vec4 kWood{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr glm::vec4 kNameBoard{0.11f, 0.25f, 0.55f, 1.0f};
+constexpr glm::vec4 kRed{0.80f, 0.12f, 0.10f, 1.0f};
+
+// Lamps and the halo are seen from far along the line.
+constexpr float kSignalReach = 1e9f;
+constexpr float kFineReach = 150.0f;
+constexpr float kHaloFrom = 60.0f;
+constexpr float kGlare = 2.0f;
+
+Part Lit(Part part, float glow) {
+    part.glow = glow;
+    part.castsShadow = false;
+    return part;
+}
+
+}  // namespace
+
+std::vector<Part> SignalParts(glm::vec3 lamp, glm::vec4 colour) {
+    // The head faces a train coming along the line (from -z): the lamp stands proud of it.
+    std::vector<Part> parts;
+    parts.push_back(Post({lamp.x, 0.0f, lamp.z + 0.3f}, lamp.y + 0.6f, 0.22f, kGrey));
+    parts.push_back(Box({lamp.x, lamp.y - 0.45f, lamp.z + 0.22f}, {1.1f, 2.3f, 0.25f}, kBlack));
+    parts.push_back(
+        Box({lamp.x, lamp.y + 0.5f, lamp.z - 0.15f}, {0.9f, 0.08f, 0.6f}, kBlack, kFineReach));
+    parts.push_back(
+        Ball({lamp.x, lamp.y - 1.0f, lamp.z - 0.05f}, {0.55f, 0.55f, 0.3f}, kGrey, kFineReach));
+    // Close by, the lamp itself is plain to see; from afar a larger glare carries its colour
+    // down the line, a few pixels wide where the lamp alone would be less than one.
+    Part glare = Lit(Ball(lamp, glm::vec3(kGlare), colour, kSignalReach), 1.0f);
+    glare.from = kHaloFrom;
+    parts.push_back(glare);
+    return parts;
+}
+
+std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide) {
+    std::vector<Part> parts;
+    const float top = deck.y + 0.5f * size.y;
+    const float half = 0.5f * size.x;
+    const float edge = trackSide * half;
+    const float back = -trackSide;  // towards the far side
+    parts.push_back(
+        Box({edge - trackSide * 0.2f, top + 0.01f, deck.z}, {0.4f, 0.03f, size.z}, kCoping));
+    Part line =
+        Box({edge - trackSide * 0.6f, top + 0.012f, deck.z}, {0.22f, 0.03f, size.z - 0.4f}, kEdge);
+    line.castsShadow = false;
+    parts.push_back(line);
+
+    // The shelter, on the far half of the deck.
+    const glm::vec3 s{deck.x + back * (half - 1.3f), top, deck.z + 0.15f * size.z};
+    for (const float dz : {-3.4f, 3.4f}) {
+        for (const float dx : {-0.9f, 0.9f}) {
+            parts.push_back(Post({s.x + dx, top, s.z + dz}, 2.7f, 0.14f, kShelter));
+        }
+    }
+    parts.push_back(Box({s.x, top + 2.78f, s.z}, {2.6f, 0.16f, 7.6f}, kShelter));
+    parts.push_back(Box({s.x + back * 0.95f, top + 1.35f, s.z}, {0.06f, 2.2f, 6.8f}, kPane));
+    parts.push_back(
+        Box({s.x + back * 0.5f, top + 0.45f, s.z}, {0.5f, 0.08f, 3.2f}, kWood, kFineReach));
+
+    // The name board, on two legs, read from the train.
+    const glm::vec3 n{deck.x + back * (half - 0.7f), top, deck.z - 0.2f * size.z};
+    for (const float dz : {-1.7f, 1.7f}) {
+        parts.push_back(Post({n.x, top, n.z + dz}, 3.0f, 0.12f, kGrey));
+    }
+    parts.push_back(Box({n.x, top + 2.6f, n.z}, {0.1f, 1.0f, 4.0f}, kWhite));
+    parts.push_back(Box({n.x, top + 2.6f, n.z}, {0.14f, 0.8f, 3.8f}, kNameBoard));
+
+    // Lamps along the far edge.
+    for (float z = deck.z - 0.5f * size.z + 6.0f; z < deck.z + 0.5f * size.z - 3.0f; z += 14.0f) {
+        const float x = deck.x + back * (half - 0.35f);
+        parts.push_back(Post({x, top, z}, 4.2f, 0.12f, kGrey, 400.0f));
+        parts.push_back(
+            Box({x + trackSide * 0.3f, top + 4.2f, z}, {0.7f, 0.12f, 0.25f}, kGrey, kFineReach));
+    }
+    return parts;
+}
+
+std::vector<Part> FinishParts(float trackX) {
+    std::vector<Part> parts;
+    constexpr float kHalfSpan = 4.8f;
+    constexpr float kHeight = 6.4f;
+    for (const float side : {-1.0f, 1.0f}) {
+        parts.push_back(
+            Post({trackX + side * kHalfSpan, 0.0f, 0.0f}, kHeight + 0.8f, 0.3f, kWhite));
+        parts.push_back(Post({trackX + side * kHalfSpan, 0.0f, 0.0f}, 1.2f, 0.34f, kRed));
+    }
+    constexpr int kSquares = 12;
+    constexpr float kSquare = 2.0f * kHalfSpan / kSquares;
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < kSquares; ++i) {
+            const float x = trackX - kHalfSpan + kSquare * (static_cast<float>(i) + 0.5f);
+            const float y = kHeight + kSquare * (static_cast<float>(row) - 0.5f);
+            parts.push_back(
+                Box({x, y, 0.0f}, {kSquare, kSquare, 0.12f}, (i + row) % 2 == 0 ? kBlack : kWhite));
+        }
+    }
+    return parts;
+}
+
+std::vector<Part> StopMarkParts(float z) {
+    std::vector<Part> parts;
+    constexpr float kBeside = -2.8f;
+    parts.push_back(Post({kBeside, 0.0f, z}, 2.6f, 0.12f, kGrey));
+    parts.push_back(Box({kBeside, 2.6f, z}, {0.9f, 0.9f, 0.08f}, kWhite));
+    parts.push_back(Box({kBeside, 2.6f, z - 0.02f}, {0.5f, 0.5f, 0.08f}, kRed));
+    return parts;
+}
+
+}  // namespace trainsim::desktop

@@ -1,0 +1,23 @@
+// The line-side objects' parts, each in its marker's frame (x beside the line, z along it):
+// signals, station platforms, the finish banner and the stop mark.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/gl/Parts.h"
+
+namespace trainsim::desktop {
+
+// A post and a head round the lamp at `lamp`, with a halo in its colour that shows from afar.
+std::vector<Part> SignalParts(glm::vec3 lamp, glm::vec4 colour);
+// An edge line, a shelter, a name board and lamps on the deck at `deck` of `size`; the line is
+// on the deck's `trackSide` (-1: towards -x).
+std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide);
+// Two masts and a chequered banner across the line, which runs at `trackX`.
+std::vector<Part> FinishParts(float trackX);
+// A board beside the line where the train's front should come to rest, `z` along it.
+std::vector<Part> StopMarkParts(float z);
+
+}  // namespace trainsim::desktop

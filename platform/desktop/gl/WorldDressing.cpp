@@ -1,0 +1,201 @@
+// Finds the trains and the named line-side objects, and builds their parts.
+#include "platform/desktop/gl/WorldDressing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/desktop/gl/LineSide.h"
+#include "platform/desktop/gl/TrainModels.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/MeshRenderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/train/RailMarker.h"
+#include "platform/train/TrainController.h"
+
+namespace trainsim::desktop {
+
+namespace {
+
+// A copy made from a template keeps the template's name, perhaps marked as a clone.
+std::string BaseName(const std::string& name) {
+    for (const std::string_view suffix : {" (Clone)", "(Clone)"}) {
+        if (name.size() > suffix.size() && name.ends_with(suffix)) {
+            return name.substr(0, name.size() - suffix.size());
+        }
+    }
+    return name;
+}
+
+Ref<GameObject> BodyOf(const GameObject& vehicle) {
+    Ref<GameObject> body = vehicle.FindChild("Body");
+    if (body && body->GetComponent<MeshRenderer>()) {
+        return body;
+    }
+    return {};
+}
+
+VehicleSize SizeOf(const GameObject& body) {
+    const Transform& t = body.transform();
+    return {t.localScale.x, t.localScale.z, t.localPosition.y + 0.5f * t.localScale.y,
+            t.localPosition.z};
+}
+
+// The direct children of `vehicle` that only show a shape: its body, cab and lamps.
+void HideOwnShapes(const GameObject& vehicle, Dressed& dressed) {
+    for (std::size_t i = 0; i < vehicle.ChildCount(); ++i) {
+        const GameObject& child = vehicle.Child(i);
+        if (child.ChildCount() == 0 && child.GetComponent<MeshRenderer>()) {
+            dressed.hidden.insert(&child);
+        }
+    }
+}
+
+// The shell around a vehicle's body, roof gear and couplers included.
+int AddShell(const glm::mat4& world, const VehicleSize& s, Dressed& dressed) {
+    const float half = 0.5f * s.length + 0.6f;
+    dressed.shells.push_back({glm::inverse(world),
+                              {-0.5f * s.width - 0.1f, 0.0f, s.centreZ - half},
+                              {0.5f * s.width + 0.1f, s.top + 2.0f, s.centreZ + half}});
+    return static_cast<int>(dressed.shells.size()) - 1;
+}
+
+void DressTrain(GameObject& root, const GameObject& body, const TrainLook& look, unsigned texture,
+                Dressed& dressed, std::vector<ShapeDraw>& out) {
+    Running running;
+    const Ref<TrainController> controller = root.GetComponent<TrainController>();
+    if (controller) {
+        running.wheelTurn = WheelTurn(controller->Distance());
+        running.lightsOn = controller->LightsOn();
+    }
+    HideOwnShapes(root, dressed);
+    const glm::mat4 world = root.transform().LocalToWorld();
+    const VehicleSize size = SizeOf(body);
+    EmitParts(LocomotiveParts(look, size, running), world, texture, out,
+              AddShell(world, size, dressed));
+    if (!controller) {
+        return;
+    }
+    for (const Ref<GameObject>& ref : controller->wagons) {
+        GameObject* wagon = ref.Get();
+        if (wagon == nullptr || !wagon->activeInHierarchy()) {
+            continue;
+        }
+        const Ref<GameObject> wagonBody = BodyOf(*wagon);
+        if (!wagonBody) {
+            continue;
+        }
+        HideOwnShapes(*wagon, dressed);
+        const glm::mat4 wagonWorld = wagon->transform().LocalToWorld();
+        const VehicleSize wagonSize = SizeOf(*wagonBody);
+        EmitParts(WagonParts(look, wagonSize, running), wagonWorld, texture, out,
+                  AddShell(wagonWorld, wagonSize, dressed));
+    }
+}
+
+// The first shape among the object's children, and that child.
+const GameObject* FirstShape(const GameObject& object, MeshShape shape) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject& child = object.Child(i);
+        const Ref<MeshRenderer> mesh = child.GetComponent<MeshRenderer>();
+        if (mesh && mesh->mesh == shape) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+// Which way the line is, seen from a marker beside it: -1 on its left, 1 on its right.
+float TrackSide(const GameObject& object) {
+    const Ref<RailMarker> marker = object.GetComponent<RailMarker>();
+    return marker && marker->offset.x > 0.0f ? -1.0f : 1.0f;
+}
+
+// How far ahead of its origin the driven train's front is (where its collider ends).
+float FrontOffset(Runtime& runtime) {
+    float front = 7.5f;
+    bool found = false;
+    runtime.ForEachObject([&](GameObject& object) {
+        if (found || !object.activeInHierarchy() || !object.GetComponent<TrainController>()) {
+            return;
+        }
+        if (const Ref<BoxCollider> box = object.GetComponent<BoxCollider>()) {
+            front = box->center.z + 0.5f * box->size.z;
+            found = true;
+        }
+    });
+    return front;
+}
+
+void DressLineSide(GameObject& object, Dressing kind, Runtime& runtime, unsigned texture,
+                   Dressed& dressed, std::vector<ShapeDraw>& out) {
+    const glm::mat4 frame = object.transform().LocalToWorld();
+    std::vector<Part> parts;
+    switch (kind) {
+        case Dressing::Signal:
+            if (const GameObject* lamp = FirstShape(object, MeshShape::Sphere)) {
+                const Ref<MeshRenderer> mesh = lamp->GetComponent<MeshRenderer>();
+                dressed.glowing.insert(lamp);
+                parts = SignalParts(lamp->transform().localPosition,
+                                    {mesh->color.r, mesh->color.g, mesh->color.b, 1.0f});
+            }
+            break;
+        case Dressing::Platform:
+            if (const GameObject* deck = FirstShape(object, MeshShape::Box)) {
+                parts = PlatformParts(deck->transform().localPosition, deck->transform().localScale,
+                                      TrackSide(object));
+            }
+            break;
+        case Dressing::Finish:
+            if (const Ref<RailMarker> marker = object.GetComponent<RailMarker>()) {
+                parts = FinishParts(-marker->offset.x);
+            }
+            break;
+        case Dressing::StopMark:
+            if (const Ref<BoxCollider> zone = object.GetComponent<BoxCollider>()) {
+                const float half = 0.5f * zone->size.z;
+                const float z =
+                    std::clamp(FrontOffset(runtime), zone->center.z - half, zone->center.z + half);
+                parts = StopMarkParts(z);
+            }
+            break;
+    }
+    EmitParts(parts, frame, texture, out);
+}
+
+}  // namespace
+
+bool Shell::Holds(glm::vec3 world) const {
+    const glm::vec3 p(toLocal * glm::vec4(world, 1.0f));
+    return glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi));
+}
+
+void DressScene(Runtime& runtime, const WorldLooks& looks, unsigned texture, Dressed& dressed,
+                std::vector<ShapeDraw>& out) {
+    dressed.Clear();
+    runtime.ForEachObject([&](GameObject& object) {
+        if (!object.activeInHierarchy()) {
+            return;
+        }
+        const std::string name = BaseName(object.name());
+        if (const auto it = looks.dressings.find(name); it != looks.dressings.end()) {
+            DressLineSide(object, it->second, runtime, texture, dressed, out);
+            return;
+        }
+        const bool driven = static_cast<bool>(object.GetComponent<TrainController>());
+        if (!driven && looks.trains.find(name) == looks.trains.end()) {
+            return;
+        }
+        if (const Ref<GameObject> body = BodyOf(object)) {
+            TrainLook look = looks.LookOf(name);
+            if (looks.trains.find(name) == looks.trains.end()) {
+                // A train the looks file does not know keeps its catalogue colour.
+                const Color c = body->GetComponent<MeshRenderer>()->color;
+                look.livery = {c.r, c.g, c.b, 1.0f};
+            }
+            DressTrain(object, *body, look, texture, dressed, out);
+        }
+    });
+}
+
+}  // namespace trainsim::desktop
