@@ -46,6 +46,32 @@ BENCHMARK(BM_FrameOf1000Objects)
     ->Repetitions(9)
     ->DisplayAggregatesOnly(true);
 
+// The same busy scene at 1 k, 10 k and 100 k objects: what an object costs as scenes grow.
+void BM_FrameOfObjects(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    for (int i = 0; i < count; ++i) {
+        runtime.CreateObject("Spinner " + std::to_string(i)).AddComponent<Spinner>();
+    }
+    trainsim::HeadlessBackend backend(&runtime);
+    trainsim::RunFrame(backend, runtime, 1.0 / 60.0);
+    for (auto _ : state) {
+        trainsim::RunFrame(backend, runtime, 1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(runtime.ObjectCount());
+    state.counters["routines"] = static_cast<double>(runtime.routines().Count());
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -146,6 +146,8 @@ void BM_Session(benchmark::State& state) {
         state.counters["p95_ms"] = Percentile(frames, 0.95);
         state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["max_ms"] = Percentile(frames, 1.0);
+        state.counters["over_33ms"] = static_cast<double>(
+            std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 33.0; }));
         double cpuSum = 0.0;
         for (std::size_t i = 1; i < timed->cpu.size(); ++i) {
             cpuSum += timed->cpu[i];

@@ -52,6 +52,8 @@ FIGURES = [
      "<= 16.7 ms", lambda v: v <= 16.7),
     ("desktop-session-2cores", "BM_Session", "max_ms", "desktop session: worst frame", "ms",
      "<= 33 ms", lambda v: v <= 33),
+    ("desktop-session-2cores", "BM_Session", "over_33ms",
+     "desktop session: frames over 33 ms", "frames", "", None),
     ("desktop-session-2cores", "BM_Session", "cpu_ms",
      "desktop session: processor time a frame, all threads", "ms", "", None),
     ("idle-2cores", "BM_IdleMainMenu/0", "cpu_percent",

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -86,6 +87,61 @@ bool PhysicsWorld::Live(const Entry& entry) {
            !Doomed(c->gameObject());
 }
 
+void PhysicsWorld::SortForSweep() {
+    sweep_.clear();
+    unsorted_.clear();
+    widest_ = 0.0f;
+    for (std::size_t i = 0; i < snapshot_.size(); ++i) {
+        const Posed& p = snapshot_[i];
+        if (!p.live) {
+            continue;
+        }
+        const float low = p.box.center.x - p.bounds.x;
+        const float width = 2.0f * p.bounds.x;
+        if (std::isfinite(low) && std::isfinite(width)) {
+            sweep_.push_back({low, i});
+            widest_ = std::max(widest_, width);
+        } else {
+            unsorted_.push_back(i);  // no place on the line: always looked at
+        }
+    }
+    std::sort(sweep_.begin(), sweep_.end());
+}
+
+void PhysicsWorld::Candidates(const Posed& trigger, const std::vector<std::uint64_t>& inside) {
+    candidates_.clear();
+    const float center = trigger.box.center.x;
+    const float reach = trigger.bounds.x;
+    if (!std::isfinite(center) || !std::isfinite(reach)) {
+        for (std::size_t i = 0; i < snapshot_.size(); ++i) {
+            candidates_.push_back(i);
+        }
+        return;
+    }
+    // Wide enough never to lose a pair the exact test would find, rounding included.
+    const float slack = 1e-4f * (1.0f + std::abs(center) + reach + widest_);
+    const float from = center - reach - widest_ - slack;
+    const float to = center + reach + slack;
+    auto it = std::lower_bound(sweep_.begin(), sweep_.end(), from,
+                               [](const auto& entry, float x) { return entry.first < x; });
+    for (; it != sweep_.end() && it->first <= to; ++it) {
+        candidates_.push_back(it->second);
+    }
+    candidates_.insert(candidates_.end(), unsorted_.begin(), unsorted_.end());
+    // What the trigger holds is looked at too, for its Exit.
+    for (const std::uint64_t serial : inside) {
+        const auto at =
+            std::lower_bound(snapshot_.begin(), snapshot_.end(), serial,
+                             [](const Posed& p, std::uint64_t s) { return p.entry.serial < s; });
+        if (at != snapshot_.end() && at->entry.serial == serial) {
+            candidates_.push_back(static_cast<std::size_t>(at - snapshot_.begin()));
+        }
+    }
+    // In registration order, as the reports go.
+    std::sort(candidates_.begin(), candidates_.end());
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+}
+
 void PhysicsWorld::OnFixedStep() {
     DropFreed();
 
@@ -103,6 +159,7 @@ void PhysicsWorld::OnFixedStep() {
         }
     }
 
+    SortForSweep();
     for (std::size_t ti = 0; ti < count; ++ti) {
         const Posed& trigger = snapshot_[ti];
         if (!trigger.live || !Live(trigger.entry)) {
@@ -114,7 +171,8 @@ void PhysicsWorld::OnFixedStep() {
             continue;
         }
         std::vector<std::uint64_t>& inside = trigger.entry.collider->inside_;
-        for (std::size_t oi = 0; oi < count; ++oi) {
+        Candidates(trigger, inside);
+        for (const std::size_t oi : candidates_) {
             const Posed& other = snapshot_[oi];
             if (!other.live || other.object == trigger.object) {
                 continue;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,11 +69,21 @@ private:
     void Send(Report kind, const Entry& trigger, const Entry& other);
 
     static bool Live(const Entry& entry);
+    // The broad phase: a sweep along x. Sorts the live entries by the low end of their bounds.
+    void SortForSweep();
+    // Into candidates_, in registration order: the entries whose bounds may meet the trigger's
+    // along x, and those it holds.
+    void Candidates(const Posed& trigger, const std::vector<std::uint64_t>& inside);
 
     Runtime* runtime_;              ///< owns this service and outlives it
     std::vector<Entry> colliders_;  ///< registration order
     std::vector<Posed> snapshot_;   ///< kept between steps so that a step does not allocate
     std::uint64_t nextSerial_ = 1;
+    // The sweep's lists, kept between steps like the snapshot.
+    std::vector<std::pair<float, std::size_t>> sweep_;  ///< low x of the bounds, snapshot index
+    std::vector<std::size_t> unsorted_;                 ///< live entries off the line (not finite)
+    std::vector<std::size_t> candidates_;
+    float widest_ = 0.0f;  ///< the widest bounds along x on the line
 };
 
 // Adds the physics world to `runtime` (once; later calls return the same world) and takes in

@@ -36,6 +36,18 @@ void RoutineScheduler::Clear() {
     entries_.clear();
     waiting_.clear();
     erased_.clear();
+    free_.clear();
+    pool_.clear();
+}
+
+RoutineScheduler::Entry& RoutineScheduler::NewEntry() {
+    if (free_.empty()) {
+        return pool_.emplace_back();
+    }
+    Entry* entry = free_.back();
+    free_.pop_back();
+    *entry = Entry{};
+    return *entry;
 }
 
 RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -47,12 +59,11 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
         }
         return {};
     }
-    auto entry = std::make_unique<Entry>();
-    entry->handle = handle;
-    entry->owner = Ref<Behaviour>(owner);
-    entry->id = nextId_++;
-    Entry& ref = *entry;
-    entries_.emplace(ref.id, std::move(entry));
+    Entry& ref = NewEntry();
+    ref.handle = handle;
+    ref.owner = Ref<Behaviour>(owner);
+    ref.id = nextId_++;
+    entries_.emplace(ref.id, &ref);
     // Forget routines of this owner that have ended, so the list stays short.
     std::erase_if(owner.routines_, [this](std::uint64_t id) { return !entries_.contains(id); });
     owner.routines_.push_back(ref.id);
@@ -93,7 +104,8 @@ void RoutineScheduler::Erase(std::uint64_t id) {
         entry.handle = {};
     }
     entry.erased = true;
-    erased_.push_back(std::move(it->second));
+    entry.owner = nullptr;
+    erased_.push_back(&entry);
     entries_.erase(it);
 }
 
@@ -150,12 +162,21 @@ bool RoutineScheduler::Due(Entry& entry) {
 void RoutineScheduler::ResumeDue() {
     // Routines that begin waiting during this phase land in a fresh list and wait for the
     // next frame; those still waiting keep their place ahead of them.
-    std::vector<Entry*> current = std::move(waiting_);
+    current_.swap(waiting_);
     waiting_.clear();
-    std::vector<Entry*> still;
-    still.reserve(current.size());
-    for (Entry* const waiting : current) {
-        Entry& entry = *waiting;
+    still_.clear();
+    const std::size_t count = current_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
+        // ones' memory while this one runs.
+        if (i + 8 < count) {
+            __builtin_prefetch(current_[i + 8]);
+        }
+        if (i + 4 < count && !current_[i + 4]->erased) {
+            __builtin_prefetch(current_[i + 4]->handle.address());
+            __builtin_prefetch(current_[i + 4]->owner.RawCell().get());
+        }
+        Entry& entry = *current_[i];
         if (entry.erased) {
             continue;
         }
@@ -185,13 +206,16 @@ void RoutineScheduler::ResumeDue() {
         if (due) {
             Resume(entry);
         } else {
-            still.push_back(&entry);
+            still_.push_back(&entry);
         }
     }
-    still.insert(still.end(), waiting_.begin(), waiting_.end());
-    // Routines stopped meanwhile, by others or by themselves, leave the lists and go for good.
-    std::erase_if(still, [](const Entry* entry) { return entry->erased; });
-    waiting_ = std::move(still);
+    still_.insert(still_.end(), waiting_.begin(), waiting_.end());
+    // Routines stopped meanwhile, by others or by themselves, leave the lists; their entries
+    // are free again.
+    std::erase_if(still_, [](const Entry* entry) { return entry->erased; });
+    waiting_.swap(still_);
+    current_.clear();
+    free_.insert(free_.end(), erased_.begin(), erased_.end());
     erased_.clear();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,11 +49,19 @@ private:
 
     Runtime* runtime_;  ///< the runtime owns this scheduler
     std::uint64_t nextId_ = 1;
-    // Found by id only to stop one; the frame's resumes go through waiting_ without a lookup.
-    std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+    Entry& NewEntry();
+
+    // Entries live side by side in the pool, in the order they were made, and are reused once
+    // no list points at them; found by id only to stop one: the frame's resumes go through
+    // waiting_ without a lookup.
+    std::deque<Entry> pool_;
+    std::vector<Entry*> free_;
+    std::unordered_map<std::uint64_t, Entry*> entries_;
     std::vector<Entry*> waiting_;  ///< in the order their waits began; may hold erased ones
     // Erased entries, kept until no list points at them any more (the end of ResumeDue).
-    std::vector<std::unique_ptr<Entry>> erased_;
+    std::vector<Entry*> erased_;
+    std::vector<Entry*> still_;  ///< ResumeDue's lists, kept to reuse their memory
+    std::vector<Entry*> current_;
 };
 
 }  // namespace trainsim

@@ -46,6 +46,13 @@ template <class F>
 void Runtime::ForEachCallback(std::vector<Behaviour*>& list, const char* what, F&& call) {
     // By index: components added during the walk are appended, and have not started yet.
     for (std::size_t i = 0; i < list.size(); ++i) {
+        // A big scene's components are spread over memory: ask for the next ones early.
+        if (i + 8 < list.size()) {
+            __builtin_prefetch(list[i + 8]);
+        }
+        if (i + 4 < list.size() && list[i + 4] != nullptr) {
+            __builtin_prefetch(list[i + 4]->object_);
+        }
         Behaviour* b = list[i];
         if (b == nullptr || b->destroyed_ || !b->started_ || !b->enabled_ ||
             !b->object_->activeInHierarchy()) {

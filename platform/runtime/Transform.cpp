@@ -1,5 +1,7 @@
 #include "platform/runtime/Transform.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/runtime/GameObject.h"
@@ -17,27 +19,53 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+const Transform::World& Transform::Composed() const {
+    // Stamps come from one counter for every transform, so a new parent never repeats one.
+    static std::atomic<std::uint64_t> lastStamp{0};
     const Transform* parent = ParentTransform();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const World* above = parent ? &parent->Composed() : nullptr;
+    const std::uint64_t aboveStamp = above ? above->stamp : 0;
+    World& w = world_;
+    if (w.stamp != 0 && w.fromParent == parent && w.fromParentStamp == aboveStamp &&
+        w.fromPosition == localPosition && w.fromRotation == localRotation &&
+        w.fromScale == localScale) {
+        return w;
+    }
+    // The same products, in the same order, as composing through the chain each time.
+    if (above) {
+        w.matrix = above->matrix * LocalMatrix();
+        w.position = glm::vec3(above->matrix * glm::vec4(localPosition, 1.0f));
+        w.rotation = above->rotation * localRotation;
+        w.scale = above->scale * localScale;
+    } else {
+        w.matrix = LocalMatrix();
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    w.fromPosition = localPosition;
+    w.fromRotation = localRotation;
+    w.fromScale = localScale;
+    w.fromParent = parent;
+    w.fromParentStamp = aboveStamp;
+    w.stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    return w;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    return Composed().matrix;
 }
 
 glm::vec3 Transform::Position() const {
-    const Transform* parent = ParentTransform();
-    if (parent == nullptr) {
-        return localPosition;
-    }
-    return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+    return Composed().position;
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    return Composed().rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->LossyScale() * localScale : localScale;
+    return Composed().scale;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

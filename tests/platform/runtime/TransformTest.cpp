@@ -1,9 +1,12 @@
 // World-space position, rotation and scale through parents, and the setters that invert them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Transform.h"
 
@@ -60,6 +63,36 @@ TEST_F(TransformTest, WorldValuesComposeThroughRotatedScaledParents) {
     ExpectNear(grandchild.Position(), {10.0f, 0.0f, -4.0f});
     ExpectNear(grandchild.LossyScale(), glm::vec3(2.0f));
     ExpectNear(parent.Position(), parent.localPosition);
+}
+
+// World values are kept between reads; whatever changes in the chain is seen by the next read.
+TEST_F(TransformTest, AChangeAnywhereUpTheChainReachesTheNextRead) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"own position", [this] { grandchild.localPosition.z = 3.0f; }},
+        {"parent's rotation", [this] { child.localRotation = AboutY(-90.0f); }},
+        {"root's scale", [this] { parent.localScale = glm::vec3(0.5f, 1, 3); }},
+        {"root's position", [this] { parent.localPosition.y = -7.0f; }},
+        {"SetPosition",
+         [this] {
+             child.SetPosition({1.0f, 2.0f, 3.0f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::mat4 before = grandchild.LocalToWorld();
+        c.change();
+        // What composing the chain by hand gives, from the root down.
+        const glm::mat4 expected =
+            parent.LocalMatrix() * child.LocalMatrix() * grandchild.LocalMatrix();
+        EXPECT_NE(grandchild.LocalToWorld(), before);
+        EXPECT_EQ(grandchild.LocalToWorld(), expected);
+        ExpectNear(grandchild.Position(), glm::vec3(expected[3]));
+        EXPECT_EQ(grandchild.LocalToWorld(), expected) << "a second read, the same";
+    }
 }
 
 TEST_F(TransformTest, SetPositionAndSetRotationInvertTheParents) {
