@@ -15,10 +15,12 @@ install(TARGETS trainsim trainsim-headless RUNTIME DESTINATION games)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION ${installed_data}/assets
         PATTERN "*.md" EXCLUDE)
 
-# The menu starts the game by its full path: /usr/games is not on every PATH (root's, say).
-set(TRAINSIM_EXEC "${CMAKE_INSTALL_PREFIX}/games/trainsim")
-configure_file("${packaging}/${TRAINSIM_ID}.desktop.in"
-               "${CMAKE_BINARY_DIR}/packaging/${TRAINSIM_ID}.desktop" @ONLY)
+# The menu starts the game by its full path, as installed: /usr/games is not on every PATH
+# (root's, say). The entry is written when it is installed, for the prefix of that install.
+install(CODE "
+  set(TRAINSIM_EXEC \"\${CMAKE_INSTALL_PREFIX}/games/trainsim\")
+  configure_file(\"${packaging}/${TRAINSIM_ID}.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/packaging/${TRAINSIM_ID}.desktop\" @ONLY)")
 install(FILES "${CMAKE_BINARY_DIR}/packaging/${TRAINSIM_ID}.desktop" DESTINATION share/applications)
 foreach(size 64 128 256)
   install(FILES "${packaging}/icons/${TRAINSIM_ID}-${size}.png"
@@ -65,7 +67,9 @@ install(FILES "${packaging}/copyright" DESTINATION share/doc/trainsim)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trainsim)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package is installed into its staging folder under the build's own prefix (package.sh
+# gives /usr), so that the menu entry written at install time names the packaged program.
+set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGE_VENDOR "Vostrel Games")
 set(CPACK_PACKAGE_CONTACT "Vostrel Games <trainsim@vostrelgames.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "level-based train-driving game")

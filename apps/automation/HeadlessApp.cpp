@@ -203,7 +203,7 @@ std::unique_ptr<RunningGame> Start(PlatformOptions options, const HeadlessSetup&
         auto lock = DataFolderLock::Acquire(options.dataDir);
         if (!lock) {
             summary = lock.error();
-            err << "trainsim-headless: " << summary << '\n';
+            err << setup.program << ": " << summary << '\n';
             return nullptr;
         }
         running->lock = std::move(lock).value();
@@ -463,10 +463,10 @@ int WithTrace(Play play, const HeadlessOptions& o, const HeadlessSetup& setup, s
     } catch (const DataError& e) {
         // Bad data found while the game sets itself up (its ads set-up, say) is malformed
         // input like any other, not a failed step.
-        err << "trainsim-headless: " << e.what() << '\n';
+        err << setup.program << ": " << e.what() << '\n';
         return session.Stop(exit_code::kMalformed, e.what());
     } catch (const std::exception& e) {
-        err << "trainsim-headless: " << e.what() << '\n';
+        err << setup.program << ": " << e.what() << '\n';
         return session.Stop(exit_code::kFailed, e.what());
     }
 }

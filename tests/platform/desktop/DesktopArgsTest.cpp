@@ -17,6 +17,8 @@ TEST(DesktopArgs, ReadsItsOwnFlagsAndPassesTheRestOn) {
     EXPECT_EQ(a.screenshotFile, "out/a.png");
     EXPECT_EQ(a.width, 800);
     EXPECT_EQ(a.height, 600);
+    EXPECT_TRUE(a.windowGiven) << "the size asked for wins over the saved one";
+    EXPECT_FALSE(ParseDesktopArgs({"--quality", "1"}).windowGiven);
     EXPECT_EQ(a.quality, 1);
     EXPECT_EQ(a.rest, (std::vector<std::string>{"--scenario", "s.json", "--trace", "t.jsonl"}));
 }

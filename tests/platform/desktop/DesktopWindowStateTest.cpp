@@ -31,7 +31,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    void Open() {
+    void Open(bool sizeFromState = true) {
         PlatformOptions options;
         options.assetsDir = TRAINSIM_ASSETS_DIR;
         options.registerGameTypes = RegisterGameTypes;
@@ -47,6 +47,7 @@ protected:
         desktop.window.width = 320;
         desktop.window.height = 180;
         desktop.windowStateFile = stateFile;
+        desktop.windowSizeFromState = sizeFromState;
         Result<std::shared_ptr<DesktopBackend>> opened =
             DesktopBackend::Open(platform->runtime(), desktop);
         ASSERT_TRUE(opened) << opened.error();
@@ -116,6 +117,11 @@ TEST_F(DesktopWindow, OpensAtTheSizeAndInTheFullScreenItWasLeftIn) {
     Open();
     EXPECT_TRUE(backend->window().fullscreen());
     EXPECT_EQ(backend->window().State().width, 400);
+    // A size asked for on the command line wins over the saved one; full screen stays.
+    Close();
+    Open(/*sizeFromState=*/false);
+    EXPECT_EQ(backend->window().State().width, 320);
+    EXPECT_TRUE(backend->window().fullscreen());
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
