@@ -86,7 +86,8 @@ def runs():
 
     # Full throttle from the start: over the limit, and the level fails a few seconds later.
     failing = into_level(1) + [{"click": "Dialoug Popup/Panel/Ok"}, {"wait": 0.5},
-                               {"key": "throttle-up", "seconds": 3},
+                               {"slider": "GpButtons/Acceleration", "value": 10},
+                               {"slider": "GpButtons/Throttle", "value": 160},
                                {"until": {"active": "GameplayCanvas/LevelFailMenu"}, "timeout": 200},
                                {"wait": 1}, shot("level-failed")]
     yield ["level-failed"], (800, 450), 0.05, failing

@@ -255,7 +255,7 @@ def panel():
             # The speed label is the panel's first text: the train's readout writes there.
             text("Speed", "0 KPH", rect(0, 60, 500, 90, anchor=(0.5, 0)), 72),
             {"name": "Speed Warning", "active": False, "rect": rect(0, 150, 700, 70, anchor=(0.5, 0)),
-             "components": [{"type": "Image", "color": "#e0262bff", "raycastTarget": False}],
+             "components": [{"type": "Image", "color": "#e0262bff", "raycastTarget": False, "cornerRadius": 20}],
              "children": [text("Label", "SPEED LIMIT!", full_rect(), 48)]},
             slider("Throttle", "Throttle", -520, 0, 160, 0),
             slider("Acceleration", "Acceleration", 0, 0, 10, 5),
