@@ -59,7 +59,7 @@ void PlayerDevices::PumpEvents() {
             input.QueueRelease(move->name);
             break;
         case PlayerMove::Kind::Close:
-            closed_ = true;
+            closed_ = closes;
             break;
         case PlayerMove::Kind::CloseAd:
             CloseAd();
@@ -104,7 +104,7 @@ void PlayerDevices::Follow() {
 }
 
 LiveRun RecordLive(const std::filesystem::path& journal, const std::filesystem::path& dataDir,
-                   double dt, std::uint64_t maxFrames) {
+                   double dt, std::uint64_t maxFrames, bool closes) {
     LiveRun run;
     PlatformOptions options;
     options.assetsDir = TRAINSIM_ASSETS_DIR;
@@ -121,6 +121,7 @@ LiveRun RecordLive(const std::filesystem::path& journal, const std::filesystem::
     }
     Runtime& runtime = platform->runtime();
     auto devices = std::make_shared<PlayerDevices>(runtime);
+    devices->closes = closes;
     auto recorder = RecordingBackend::Open(
         runtime, devices, journal,
         LiveJournalHeader(runtime, options, std::string(automation::ProgramVersion()), settings));
@@ -135,6 +136,9 @@ LiveRun RecordLive(const std::filesystem::path& journal, const std::filesystem::
         platform->Boot();
         while (!devices->CloseRequested() && !runtime.application().quitRequested() &&
                run.frames < maxFrames) {
+            if (!closes && run.frames + 1 == maxFrames) {
+                devices->CloseInNextFrame();
+            }
             platform->Frame(dt);
             ++run.frames;
         }

@@ -28,6 +28,9 @@ public:
     bool OverlayCovers() const override;
 
     Player player;
+    bool closes = true;  ///< false: the player stays once done, and the window stays open
+    // The window's close button in the next pump, whatever the player does.
+    void CloseInNextFrame() { closed_ = true; }
 
 private:
     void Follow();
@@ -48,9 +51,10 @@ struct LiveRun {
 
 // Plays the shipped game live on PlayerDevices at `dt` a frame, recording `journal`, on the data
 // folder `dataDir` (its settings as they are), until the player closes the window or
-// `maxFrames` have run.
+// `maxFrames` have run; with `closes` false, the player stays on after the level and closes the
+// window in the last of them.
 LiveRun RecordLive(const std::filesystem::path& journal, const std::filesystem::path& dataDir,
-                   double dt, std::uint64_t maxFrames);
+                   double dt, std::uint64_t maxFrames, bool closes = true);
 
 struct ReplayRun {
     int code = -1;
