@@ -1,0 +1,83 @@
+// trainsim in a browser: the game on the page's canvas, one frame per animation frame. The
+// shipped data is in the page's data file under /assets; the settings live under /data.
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/game/Game.h"
+#include "platform/Platform.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/web/WebBackend.h"
+
+namespace {
+
+struct WebGame {
+    std::unique_ptr<trainsim::Platform> platform;
+    std::shared_ptr<trainsim::web::WebBackend> backend;
+    std::unique_ptr<trainsim::GameSession> session;
+    double last = 0.0;
+};
+
+// Lives as long as the page: the browser calls Frame until the tab goes.
+std::unique_ptr<WebGame> game;
+
+void Frame() {
+    const double now = emscripten_get_now();
+    game->platform->Frame((now - game->last) / 1000.0);
+    game->last = now;
+}
+
+// The page shows where the start is (and why it stopped) over its loading screen.
+EM_JS(void, ShowStatus, (const char* text), {
+    if (Module.trainsimStatus)
+        Module.trainsimStatus(UTF8ToString(text));
+});
+
+void Say(const std::string& text) {
+    std::cerr << "trainsim: " << text << '\n';
+    ShowStatus(text.c_str());
+}
+
+}  // namespace
+
+int main() {
+    trainsim::PlatformOptions options;
+    options.assetsDir = "/assets";
+    options.dataDir = "/data";
+    options.platformName = "WebGL";
+    options.registerGameTypes = trainsim::RegisterGameTypes;
+    options.simulateAds = true;  // nobody scripts the networks in live play
+    options.logSink = [](trainsim::LogLevel level, const std::string& text) {
+        if (level != trainsim::LogLevel::Info) {
+            std::cerr << (level == trainsim::LogLevel::Error ? "error: " : "warning: ") << text
+                      << '\n';
+        }
+    };
+    std::vector<std::string> problems;
+    game = std::make_unique<WebGame>();
+    game->platform = trainsim::Platform::Create(options, problems);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) {
+            Say(problem);
+        }
+        return 2;
+    }
+    trainsim::web::WebOptions web;
+    web.font = "/font/DejaVuSans.ttf";
+    auto backend = trainsim::web::WebBackend::Open(game->platform->runtime(), web);
+    if (!backend) {
+        Say(backend.error());
+        return 2;
+    }
+    game->backend = std::move(backend).value();
+    game->platform->UseBackend(game->backend);
+    game->session = std::make_unique<trainsim::GameSession>(*game->platform);
+    game->platform->Boot();
+    game->last = emscripten_get_now();
+    Say("running");
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
