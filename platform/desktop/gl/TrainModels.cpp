@@ -28,7 +28,7 @@ constexpr glm::vec4 kLampOn{1.0f, 0.97f, 0.82f, 1.0f};
 constexpr glm::vec4 kTailOn{0.95f, 0.12f, 0.10f, 1.0f};
 constexpr glm::vec4 kTailOff{0.35f, 0.10f, 0.10f, 1.0f};
 
-glm::vec4 Shade(glm::vec4 c, float by) {
+glm::vec4 ToneOf(glm::vec4 c, float by) {
     return {c.r * by, c.g * by, c.b * by, c.a};
 }
 
@@ -93,7 +93,7 @@ void SideWindows(glm::vec4 body, float width, float top, float zBack, float zFro
 void Door(glm::vec4 body, float width, float top, float z, std::vector<Part>& parts) {
     const float height = top - kRoofRise - kFloor - 0.2f;
     parts.push_back(Box({0, kFloor + 0.5f * height + 0.05f, z}, {width + 0.06f, height, 1.1f},
-                        Shade(body, 0.8f), kFineReach));
+                        ToneOf(body, 0.8f), kFineReach));
 }
 
 // Headlights at the front, tail lamps at the back, glowing when the lights are on.
@@ -170,7 +170,7 @@ void HoodBody(const TrainLook& look, const VehicleSize& s, std::vector<Part>& pa
     }
     // Grilles along the hood, and the walkway's handrails in the trim colour.
     parts.push_back(Box({0, hoodTop - 0.6f, back + 2.6f}, {s.width * 0.7f + 0.04f, 0.8f, 3.0f},
-                        Shade(look.livery, 0.45f), kFineReach));
+                        ToneOf(look.livery, 0.45f), kFineReach));
     for (const float side : {-1.0f, 1.0f}) {
         parts.push_back(
             Box({side * (0.5f * s.width - 0.05f), kFloor + 1.0f, 0.5f * (back + 0.3f + cabBack)},
@@ -247,12 +247,12 @@ std::vector<Part> WagonParts(const TrainLook& look, const VehicleSize& s, const 
         parts.push_back(RodZ({0, eaves, s.centreZ}, s.length, {s.width + 0.05f, 0.5f}, look.roof));
         for (float z = back + 0.8f; z < front - 0.5f; z += 1.6f) {
             parts.push_back(Box({0, 0.5f * (kFloor + eaves), z},
-                                {s.width + 0.06f, eaves - kFloor, 0.1f}, Shade(look.wagon, 0.7f),
+                                {s.width + 0.06f, eaves - kFloor, 0.1f}, ToneOf(look.wagon, 0.7f),
                                 kFineReach));
         }
         parts.push_back(Box({0, 0.5f * (kFloor + eaves) - 0.1f, s.centreZ},
                             {s.width + 0.09f, eaves - kFloor - 0.3f, 2.8f},
-                            Shade(look.wagon, 0.85f), kDetailReach));
+                            ToneOf(look.wagon, 0.85f), kDetailReach));
         return parts;
     }
     BodyShell(look.wagon, look.roof, look.trim, s.width, s.top, back, front, parts);

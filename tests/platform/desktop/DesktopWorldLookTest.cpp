@@ -25,7 +25,7 @@
 namespace trainsim::desktop::testing {
 namespace {
 
-const std::filesystem::path kScenarios(TRAINSIM_DESKTOP_SCENARIOS);
+const std::filesystem::path kWorldScenarios(TRAINSIM_DESKTOP_SCENARIOS);
 
 class WorldLook : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         automation::RegisterBuiltins(registry);
         RegisterGameSteps(registry);
         std::vector<automation::Problem> found;
-        const auto json = automation::ReadScenarioFile(kScenarios / scenario, found);
+        const auto json = automation::ReadScenarioFile(kWorldScenarios / scenario, found);
         ASSERT_TRUE(json.has_value());
         runner =
             std::make_unique<automation::Runner>(*platform, registry, automation::RunnerOptions{});
