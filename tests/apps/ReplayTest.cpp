@@ -35,7 +35,7 @@ protected:
         live = new LiveRun(RecordLive(*folder / "journal.jsonl", data, kDt, kMaxFrames));
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*folder);
+        fs::remove_all(folder->parent_path());  // this process's own folder
         delete live;
         delete folder;
     }
