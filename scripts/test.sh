@@ -33,5 +33,5 @@ ctest --preset asan -j "$jobs"
 echo "== thread sanitizer (work and ad reports from other threads)"
 bash scripts/tsan.sh
 
-echo "== fuzzing (asset, scenario and settings files)"
+echo "== fuzzing (asset, scenario, settings and journal files)"
 bash scripts/fuzz.sh

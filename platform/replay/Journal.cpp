@@ -48,10 +48,11 @@ std::string EventProblem(const json& event) {
     if (kind == "pointer") {
         static const std::set<std::string> kPhases = {"down", "move", "up"};
         const bool phase = text("p") && kPhases.contains(event.at("p").get<std::string>());
-        const bool id = event.contains("id") && event.at("id").is_number_integer();
+        const bool id = !event.contains("id") || event.at("id").is_number_integer();
         const bool hit = !event.contains("hit") || event.at("hit").is_string();
-        return needs(phase && number("x") && number("y") && id && hit,
-                     "\"p\" (down, move or up), \"x\", \"y\", a whole \"id\", and \"hit\" as text");
+        return needs(
+            phase && number("x") && number("y") && id && hit,
+            "\"p\" (down, move or up), \"x\", \"y\", any \"id\" whole, any \"hit\" as text");
     }
     if (kind == "dialog") {
         const bool answer = text("button") || (event.contains("dismiss") &&

@@ -36,7 +36,8 @@ struct JournalHeader {
 // One frame. Events are objects with "k", their kind:
 //   press, release {a}        an input action
 //   axis {a, v}               an axis moved
-//   pointer {p, x, y, id}     down/move/up in canvas pixels; a down names what it hit ("hit")
+//   pointer {p, x, y, id}     down/move/up in canvas pixels (id 0, the mouse's, is left out);
+//                             a down names what it hit ("hit")
 //   dialog {title, button}    the player answered the open dialog ({title, dismiss: true})
 //   ad {network, kind, event} a report the player's close of a full-screen ad sent
 //   movie {file, ok, error}   how a full-screen movie ended

@@ -1,5 +1,6 @@
 #include "platform/replay/RecordingBackend.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/Platform.h"
@@ -16,6 +17,16 @@
 namespace trainsim {
 
 namespace {
+
+// A float as the shortest text that reads back as the same float: most frames' events are a
+// pointer's coordinates, and a float written as a double takes seventeen digits.
+double Short(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double shortest = 0.0;
+    std::from_chars(text, end, shortest);
+    return shortest;
+}
 
 const char* PhaseName(PointerEvent::Kind kind) {
     switch (kind) {
@@ -128,15 +139,17 @@ Result<std::shared_ptr<RecordingBackend>> RecordingBackend::Open(Runtime& runtim
                 raw->Note({{"k", "release"}, {"a", queued.name}});
                 break;
             case QueuedInput::Kind::Axis:
-                raw->Note({{"k", "axis"}, {"a", queued.name}, {"v", queued.value}});
+                raw->Note({{"k", "axis"}, {"a", queued.name}, {"v", Short(queued.value)}});
                 break;
             case QueuedInput::Kind::Pointer: {
                 const PointerEvent& p = queued.pointer;
                 nlohmann::json event = {{"k", "pointer"},
                                         {"p", PhaseName(p.kind)},
-                                        {"x", p.position.x},
-                                        {"y", p.position.y},
-                                        {"id", p.pointer}};
+                                        {"x", Short(p.position.x)},
+                                        {"y", Short(p.position.y)}};
+                if (p.pointer != 0) {
+                    event["id"] = p.pointer;  // the mouse's is 0, and most are the mouse's
+                }
                 if (p.kind == PointerEvent::Kind::Down) {
                     event["hit"] = PointerTarget(*raw->runtime_, p.position.x, p.position.y);
                 }

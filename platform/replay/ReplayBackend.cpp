@@ -152,7 +152,7 @@ void ReplayBackend::Apply(const nlohmann::json& event) {
         PointerEvent pointer;
         pointer.kind = PhaseNamed(event.at("p").get<std::string>());
         pointer.position = {event.at("x").get<float>(), event.at("y").get<float>()};
-        pointer.pointer = event.at("id").get<int>();
+        pointer.pointer = event.value("id", 0);
         if (event.contains("hit")) {
             const std::string recorded = event.at("hit").get<std::string>();
             const std::string now =

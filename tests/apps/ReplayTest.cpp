@@ -17,8 +17,9 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-constexpr double kDt = 1.0 / 30.0;
-constexpr std::uint64_t kMaxFrames = 30 * 400;
+// Each case records the session again (a process of its own): long frames keep it cheap.
+constexpr double kDt = 1.0 / 15.0;
+constexpr std::uint64_t kMaxFrames = 15 * 400;
 
 // One live session through level 1, recorded once for every case here: the settings of an
 // earlier session are in its data folder, so the journal carries them.
@@ -34,7 +35,7 @@ protected:
         live = new LiveRun(RecordLive(*folder / "journal.jsonl", data, kDt, kMaxFrames));
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*folder);
+        fs::remove_all(folder->parent_path());  // this process's own folder
         delete live;
         delete folder;
     }

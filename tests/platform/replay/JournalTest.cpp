@@ -33,6 +33,7 @@ const std::vector<json>& EveryEvent() {
         {{"k", "pointer"}, {"p", "down"}, {"x", 960.5}, {"y", 540.0}, {"id", 0}, {"hit", "A/B"}},
         {{"k", "pointer"}, {"p", "move"}, {"x", 1.0}, {"y", 2.0}, {"id", 3}},
         {{"k", "pointer"}, {"p", "up"}, {"x", 1.0}, {"y", 2.0}, {"id", 3}},
+        {{"k", "pointer"}, {"p", "move"}, {"x", 759.46344}, {"y", 2.5}},  // the mouse's
         {{"k", "dialog"}, {"title", "Consent"}, {"button", "Ok"}},
         {{"k", "dialog"}, {"title", "Quit?"}, {"dismiss", true}},
         {{"k", "ad"}, {"network", "AdMob"}, {"kind", "rewarded"}, {"event", "reward"}},
@@ -175,9 +176,9 @@ TEST(Journal, EventsAreDescribedForTheDivergenceMessage) {
     const std::pair<json, std::string> cases[] = {
         {EveryEvent()[0], "press of \"throttle-up\""},
         {EveryEvent()[3], "pointer down at (960.5, 540.0) on A/B"},
-        {EveryEvent()[6], "answer \"Ok\" to the dialog \"Consent\""},
-        {EveryEvent()[7], "answer dismiss to the dialog \"Quit?\""},
-        {EveryEvent()[8], "ad report \"reward\" from AdMob (rewarded)"},
+        {EveryEvent()[7], "answer \"Ok\" to the dialog \"Consent\""},
+        {EveryEvent()[8], "answer dismiss to the dialog \"Quit?\""},
+        {EveryEvent()[9], "ad report \"reward\" from AdMob (rewarded)"},
     };
     for (const auto& [event, text] : cases) {
         EXPECT_EQ(DescribeEvent(event), text);

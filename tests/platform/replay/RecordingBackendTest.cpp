@@ -87,12 +87,16 @@ protected:
 TEST_F(RecordingBackendTest, WhatTheDevicesQueueIsNotedInItsFrameAndTheGamesOwnIsNot) {
     Open();
     Frame(0.5);
-    devices->next = {[&] { runtime.input().QueuePress("horn"); },
-                     [&] { runtime.input().QueueAxis("brake", 0.75f); },
-                     [&] {
-                         runtime.input().QueuePointer({PointerEvent::Kind::Down, {10, 20}, 2});
-                     },
-                     [&] { devices->Lose(); }};
+    devices->next = {
+        [&] { runtime.input().QueuePress("horn"); },
+        [&] { runtime.input().QueueAxis("brake", 0.75f); },
+        [&] {
+            runtime.input().QueuePointer({PointerEvent::Kind::Down, {10, 20}, 2});
+        },
+        [&] {
+            runtime.input().QueuePointer({PointerEvent::Kind::Move, {0.1f, 759.46344f}, 0});
+        },
+        [&] { devices->Lose(); }};
     Frame(0.25);
     runtime.input().QueuePress("lights");  // an autopilot's: a replay does it again itself
     devices->close = true;
@@ -109,6 +113,7 @@ TEST_F(RecordingBackendTest, WhatTheDevicesQueueIsNotedInItsFrameAndTheGamesOwnI
         {{"k", "press"}, {"a", "horn"}},
         {{"k", "axis"}, {"a", "brake"}, {"v", 0.75}},
         {{"k", "pointer"}, {"p", "down"}, {"x", 10.0}, {"y", 20.0}, {"id", 2}, {"hit", ""}},
+        {{"k", "pointer"}, {"p", "move"}, {"x", 0.1}, {"y", 759.46344}},
         {{"k", "suspend"}},
     };
     EXPECT_EQ(read.frames[1].events, expected);
