@@ -102,8 +102,9 @@ def write_png(path, width, height, rows):
         f.write(chunk(b"IEND", b""))
 
 
-# Each channel to the nearest of 64 levels that still reach 0 and 255.
-LEVELS = bytes(min(255, ((v + 2) >> 2) * 255 // 63) for v in range(256))
+# Each channel to the nearest of 64 evenly spread levels, 0 and 255 among them; a level maps to
+# itself, so shrinking a shrunk picture changes nothing.
+LEVELS = bytes(round(round(v * 63 / 255) * 255 / 63) for v in range(256))
 
 
 def shrink(path):

@@ -1,6 +1,9 @@
-// The screens as drawn: a locked level's padlock shows on its button and goes with the lock, and
-// at a 4:3 window the objective's shade darkens the whole window, letterbox bands included.
+// The screens as drawn: a locked level's padlock shows on its button and goes with the lock, a
+// button lights up under the pointer and sinks while held, and at a 4:3 window the objective's
+// shade darkens the whole window, letterbox bands included.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -148,6 +151,48 @@ TEST_F(ScreensWindow, ALockedLevelButtonShowsAGoldenLockThatGoesOnceTheLevelOpen
     const Box first = WindowBox(levels + "Level 1/Lock");
     const Mean none = MeanIn(locked, first.x0, first.y0, first.x1, first.y1);
     EXPECT_LT(none.r, none.g) << "level 1 shows its green face where a lock would be";
+}
+
+TEST_F(ScreensWindow, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
+    Open(640, 360, kScenarios / "level-selection-three-open.json");
+    ASSERT_FALSE(HasFatalFailure());
+    const Box button = WindowBox("MainMenuCanvas/Level Selection/Levels/Level 1");
+    // The left part of the face, clear of the number in the middle.
+    auto face = [&](const Picture& p) {
+        const int w = button.x1 - button.x0;
+        const int h = button.y1 - button.y0;
+        return MeanIn(p, button.x0 + w / 10, button.y0 + h / 4, button.x0 + w / 3,
+                      button.y0 + h * 3 / 5)
+            .Luminance();
+    };
+    auto send = [&](Uint32 type, glm::vec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = backend->window().id();
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.windowID = backend->window().id();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = SDL_PRESSED;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        SDL_PushEvent(&event);
+        platform->Frame(1.0 / 60.0);
+    };
+    const glm::vec2 centre{static_cast<float>(button.x0 + button.x1) * 0.5f,
+                           static_cast<float>(button.y0 + button.y1) * 0.5f};
+
+    send(SDL_MOUSEMOTION, {2.0f, 2.0f});
+    const double normal = face(Take("normal.png"));
+    send(SDL_MOUSEMOTION, centre);
+    const double hovered = face(Take("hovered.png"));
+    send(SDL_MOUSEBUTTONDOWN, centre);
+    const double held = face(Take("held.png"));
+    EXPECT_GT(hovered, normal + 8.0) << "lighter under the pointer";
+    EXPECT_LT(held, normal - 8.0) << "darker while held down";
 }
 
 TEST_F(ScreensWindow, AtFourByThreeTheObjectivesShadeDarkensTheWholeWindow) {
