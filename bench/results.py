@@ -108,7 +108,8 @@ def load(outdir):
         except (OSError, ValueError) as error:
             print(f"results: {path} left out: {error}", file=sys.stderr)
             continue
-        context = context or report.get("context", {})
+        if report.get("context", {}).get("date", "") >= context.get("date", ""):
+            context = report.get("context", {})
         runs[match.group(1)].append(run_values(report))
     return runs, context
 
