@@ -42,6 +42,8 @@ FIGURES = [
     ("session", "BM_Session", "p99_ms", "headless session: 99th percentile", "ms", "", None),
     ("session", "BM_Session", "max_ms", "headless session: worst frame after the first", "ms",
      "<= 1 ms", lambda v: v <= 1),
+    ("session", "BM_Session", "max_cpu_ms",
+     "headless session: worst frame after the first, in processor time", "ms", "", None),
     ("session", "BM_Session", "cpu_ms", "headless session: processor time a frame", "ms", "",
      None),
     ("desktop-session-2cores", "BM_Session", "p50_ms", "desktop session: median frame", "ms",
@@ -100,9 +102,14 @@ def load(outdir):
         match = re.fullmatch(r"(.+)\.(\d+)\.json", os.path.basename(path))
         if not match:
             continue
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-        context = context or report.get("context", {})
+        try:
+            with open(path, encoding="utf-8") as f:
+                report = json.load(f)
+        except (OSError, ValueError) as error:
+            print(f"results: {path} left out: {error}", file=sys.stderr)
+            continue
+        if report.get("context", {}).get("date", "") >= context.get("date", ""):
+            context = report.get("context", {})
         runs[match.group(1)].append(run_values(report))
     return runs, context
 

@@ -29,7 +29,7 @@ for turn in $(seq "$runs"); do
   [ -n "$us" ] || { echo "bench-peer: Godot printed no frame time" >&2; exit 1; }
   peer+=("$us")
   echo "== turn $turn: trainsim"
-  build/release/bench/runtime_bench --benchmark_filter='^BM_FrameOf1000Objects$' \
+  build/release/bench/runtime_bench --benchmark_filter='^BM_FrameOf1000Objects/' \
     --benchmark_out="$out/peer-ours.json" --benchmark_out_format=json >/dev/null
   ours+=("$(python3 -c '
 import json, statistics, sys
