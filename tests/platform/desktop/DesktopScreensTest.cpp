@@ -154,7 +154,7 @@ TEST_F(ScreensWindow, ALockedLevelButtonShowsAGoldenLockThatGoesOnceTheLevelOpen
 }
 
 TEST_F(ScreensWindow, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
-    Open(640, 360, kScenarios / "level-selection-three-open.json");
+    Open(640, 360, kScreenScenarios / "level-selection-three-open.json");
     ASSERT_FALSE(HasFatalFailure());
     const Box button = WindowBox("MainMenuCanvas/Level Selection/Levels/Level 1");
     // The left part of the face, clear of the number in the middle.
