@@ -19,8 +19,8 @@ bash scripts/build.sh dev
 ctest --preset dev -j "$jobs"
 build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 
-echo "== WebAssembly: the shipped scenarios on trainsim-headless under Node.js, as natively"
-bash scripts/web.sh scenarios
+echo "== WebAssembly: the shipped scenarios under Node.js as natively; the page in headless Chromium"
+bash scripts/web.sh check
 
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan

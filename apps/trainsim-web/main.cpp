@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "apps/game/Game.h"
+#include "apps/trainsim-web/BrowserSaves.h"
+#include "apps/trainsim-web/PageProbe.h"
 #include "platform/Platform.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/web/WebBackend.h"
@@ -41,9 +43,10 @@ void Say(const std::string& text) {
     ShowStatus(text.c_str());
 }
 
-}  // namespace
-
-int main() {
+void Start(const std::string& savesProblem) {
+    if (!savesProblem.empty()) {
+        Say(savesProblem);
+    }
     trainsim::PlatformOptions options;
     options.assetsDir = "/assets";
     options.dataDir = "/data";
@@ -56,6 +59,12 @@ int main() {
                       << '\n';
         }
     };
+    // Each finished save of the settings goes on to IndexedDB.
+    options.traceSink = [](const nlohmann::json& line) {
+        if (line.value("type", "") == "prefs" && line.value("op", "") == "save") {
+            trainsim::app::KeepBrowserSaves();
+        }
+    };
     std::vector<std::string> problems;
     game = std::make_unique<WebGame>();
     game->platform = trainsim::Platform::Create(options, problems);
@@ -63,21 +72,29 @@ int main() {
         for (const std::string& problem : problems) {
             Say(problem);
         }
-        return 2;
+        return;
     }
     trainsim::web::WebOptions web;
     web.font = "/font/DejaVuSans.ttf";
     auto backend = trainsim::web::WebBackend::Open(game->platform->runtime(), web);
     if (!backend) {
         Say(backend.error());
-        return 2;
+        return;
     }
     game->backend = std::move(backend).value();
     game->platform->UseBackend(game->backend);
     game->session = std::make_unique<trainsim::GameSession>(*game->platform);
+    trainsim::app::ProbePage(*game->platform, *game->backend);
     game->platform->Boot();
     game->last = emscripten_get_now();
     Say("running");
     emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+int main() {
+    // The game starts once the saved settings are back from IndexedDB.
+    trainsim::app::LoadBrowserSaves("/data", Start);
     return 0;
 }
