@@ -38,6 +38,12 @@ EM_JS(void, ShowStatus, (const char* text), {
         Module.trainsimStatus(UTF8ToString(text));
 });
 
+// The quality preset the address asks for (?quality=N), or -1.
+EM_JS(int, AskedQuality, (), {
+    var asked = new URLSearchParams(window.location.search).get("quality");
+    return asked == = null || isNaN(parseInt(asked, 10)) ? -1 : parseInt(asked, 10);
+});
+
 void Say(const std::string& text) {
     std::cerr << "trainsim: " << text << '\n';
     ShowStatus(text.c_str());
@@ -83,6 +89,9 @@ void Start(const std::string& savesProblem) {
     }
     game->backend = std::move(backend).value();
     game->platform->UseBackend(game->backend);
+    if (const int quality = AskedQuality(); quality >= 0) {
+        game->platform->runtime().application().SetQualityLevel(quality);
+    }
     game->session = std::make_unique<trainsim::GameSession>(*game->platform);
     trainsim::app::ProbePage(*game->platform, *game->backend);
     game->platform->Boot();
