@@ -10,8 +10,12 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
   xvfb xauth libgl1-mesa-dri xdotool
   dpkg-dev file desktop-file-utils appstream
-  emscripten nodejs
+  emscripten nodejs chromium
 )
+# npm: Debian packages it on its own; NodeSource's nodejs carries it (and conflicts with Debian's).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,8 +23,8 @@ build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 echo "== the Debian package: built, unpacked, played from its own folders and validated"
 bash scripts/package.sh --check
 
-echo "== WebAssembly: the shipped scenarios on trainsim-headless under Node.js, as natively"
-bash scripts/web.sh scenarios
+echo "== WebAssembly: the shipped scenarios under Node.js as natively; the page in headless Chromium"
+bash scripts/web.sh check
 
 echo "== sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "apps/game/Game.h"
+#include "apps/trainsim-web/BrowserSaves.h"
+#include "apps/trainsim-web/PageProbe.h"
 #include "platform/Platform.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/web/WebBackend.h"
@@ -36,14 +38,21 @@ EM_JS(void, ShowStatus, (const char* text), {
         Module.trainsimStatus(UTF8ToString(text));
 });
 
+// The quality preset the address asks for (?quality=N), or -1.
+EM_JS(int, AskedQuality, (), {
+    var asked = new URLSearchParams(window.location.search).get("quality");
+    return asked == = null || isNaN(parseInt(asked, 10)) ? -1 : parseInt(asked, 10);
+});
+
 void Say(const std::string& text) {
     std::cerr << "trainsim: " << text << '\n';
     ShowStatus(text.c_str());
 }
 
-}  // namespace
-
-int main() {
+void Start(const std::string& savesProblem) {
+    if (!savesProblem.empty()) {
+        Say(savesProblem);
+    }
     trainsim::PlatformOptions options;
     options.assetsDir = "/assets";
     options.dataDir = "/data";
@@ -56,6 +65,12 @@ int main() {
                       << '\n';
         }
     };
+    // Each finished save of the settings goes on to IndexedDB.
+    options.traceSink = [](const nlohmann::json& line) {
+        if (line.value("type", "") == "prefs" && line.value("op", "") == "save") {
+            trainsim::app::KeepBrowserSaves();
+        }
+    };
     std::vector<std::string> problems;
     game = std::make_unique<WebGame>();
     game->platform = trainsim::Platform::Create(options, problems);
@@ -63,21 +78,32 @@ int main() {
         for (const std::string& problem : problems) {
             Say(problem);
         }
-        return 2;
+        return;
     }
     trainsim::web::WebOptions web;
     web.font = "/font/DejaVuSans.ttf";
     auto backend = trainsim::web::WebBackend::Open(game->platform->runtime(), web);
     if (!backend) {
         Say(backend.error());
-        return 2;
+        return;
     }
     game->backend = std::move(backend).value();
     game->platform->UseBackend(game->backend);
+    if (const int quality = AskedQuality(); quality >= 0) {
+        game->platform->runtime().application().SetQualityLevel(quality);
+    }
     game->session = std::make_unique<trainsim::GameSession>(*game->platform);
+    trainsim::app::ProbePage(*game->platform, *game->backend);
     game->platform->Boot();
     game->last = emscripten_get_now();
     Say("running");
     emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+int main() {
+    // The game starts once the saved settings are back from IndexedDB.
+    trainsim::app::LoadBrowserSaves("/data", Start);
     return 0;
 }

@@ -151,6 +151,11 @@ glm::ivec2 WebBackend::FollowPageSize() {
     return size_;
 }
 
+glm::vec2 WebBackend::CanvasToPage(glm::vec2 canvasPoint) const {
+    return desktop::CanvasMapping::Fit(glm::vec2(size_)).ToWindow(canvasPoint) /
+           static_cast<float>(pixelRatio_);
+}
+
 void WebBackend::QueueWindowPointer(PointerEvent::Kind kind, glm::vec2 cssPoint, int pointer) {
     PointerEvent event;
     event.kind = kind;

@@ -53,6 +53,9 @@ public:
     void QueueKey(Key key) { keys_.push_back(std::move(key)); }
     void QueueHidden() { hidden_ = true; }
 
+    // Where a reference-canvas point is on the page, in CSS pixels from the canvas's corner.
+    glm::vec2 CanvasToPage(glm::vec2 canvasPoint) const;
+
 private:
     WebBackend() = default;
     glm::ivec2 FollowPageSize();
