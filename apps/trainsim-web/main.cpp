@@ -41,7 +41,7 @@ EM_JS(void, ShowStatus, (const char* text), {
 // The quality preset the address asks for (?quality=N), or -1.
 EM_JS(int, AskedQuality, (), {
     var asked = new URLSearchParams(window.location.search).get("quality");
-    return asked == = null || isNaN(parseInt(asked, 10)) ? -1 : parseInt(asked, 10);
+    return asked == null || isNaN(parseInt(asked, 10)) ? -1 : parseInt(asked, 10);
 });
 
 void Say(const std::string& text) {

@@ -651,7 +651,7 @@ void UiRenderer::DrawControlLooks(Selectable* control, const Rect& rect) {
     }
 }
 
-void UiRenderer::DrawPicture(Runtime& runtime, const Picture& picture, const Rect& rect) {
+void UiRenderer::DrawPicture(Runtime& runtime, const trainsim::Picture& picture, const Rect& rect) {
     const glm::vec4 color = ToVec(picture.color);
     if (color.a <= 0.0f) {
         return;
@@ -715,7 +715,7 @@ void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& 
         DrawIcon(*icon, rect);
         return;
     }
-    if (auto* picture = dynamic_cast<Picture*>(&graphic)) {
+    if (auto* picture = dynamic_cast<trainsim::Picture*>(&graphic)) {
         DrawPicture(runtime, *picture, rect);
         return;
     }

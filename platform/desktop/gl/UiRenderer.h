@@ -86,7 +86,7 @@ private:
     void Arc(glm::vec2 centre, float outer, float inner, float from, float to, glm::vec4 color);
     void Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
     void DrawIcon(const Icon& icon, const Rect& rect);
-    void DrawPicture(Runtime& runtime, const Picture& picture, const Rect& rect);
+    void DrawPicture(Runtime& runtime, const trainsim::Picture& picture, const Rect& rect);
     // The glyphs of a label laid out at `size` in a rect of `extent` and placed at `origin`
     // grown by `scale`, so a label that pops in with its panel keeps its lines.
     void Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
