@@ -1,6 +1,8 @@
 // Sizes in metres, as such things stand beside a line.
 #include "platform/desktop/gl/LineSide.h"
 
+#include <algorithm>
+
 namespace trainsim::desktop {
 
 namespace {
@@ -118,6 +120,80 @@ std::vector<Part> StopMarkParts(float z) {
     parts.push_back(Post({kBeside, 0.0f, z}, 2.6f, 0.12f, kGrey));
     parts.push_back(Box({kBeside, 2.6f, z}, {0.9f, 0.9f, 0.08f}, kWhite));
     parts.push_back(Box({kBeside, 2.6f, z - 0.02f}, {0.5f, 0.5f, 0.08f}, kRed));
+    return parts;
+}
+
+unsigned DigitSegments(int digit) {
+    // a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle.
+    static constexpr unsigned kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                               0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    return digit >= 0 && digit <= 9 ? kSegments[digit] : 0u;
+}
+
+std::vector<Part> SpeedBoardParts(int limit) {
+    std::vector<Part> parts;
+    constexpr float kPlate = 1.9f;
+    constexpr float kCentre = 3.4f;
+    parts.push_back(Post({0.0f, 0.0f, 0.15f}, kCentre, 0.14f, kGrey));
+    parts.push_back(Box({0.0f, kCentre, 0.05f}, {kPlate + 0.24f, kPlate + 0.24f, 0.06f}, kRed));
+    parts.push_back(Box({0.0f, kCentre, 0.0f}, {kPlate, kPlate, 0.08f}, kWhite));
+    // The digits on the face turned to the train (towards -z), left to right along +x.
+    std::vector<int> digits;
+    for (int n = std::max(limit, 0); digits.empty() || n > 0; n /= 10) {
+        digits.insert(digits.begin(), n % 10);
+    }
+    const float height = 1.15f;
+    const float width = std::min(0.62f, 1.6f / static_cast<float>(digits.size()) - 0.12f);
+    const float stroke = 0.14f;
+    const float pitch = width + 0.14f;
+    const float face = -0.05f;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const float cx =
+            (static_cast<float>(i) - 0.5f * static_cast<float>(digits.size() - 1)) * pitch;
+        const unsigned lit = DigitSegments(digits[i]);
+        const float hw = 0.5f * width;
+        const float hh = 0.5f * height;
+        const glm::vec3 across{width, stroke, 0.02f};
+        const glm::vec3 upright{stroke, hh + 0.5f * stroke, 0.02f};
+        const glm::vec3 at[7] = {{cx, kCentre + hh, face},
+                                 {cx + hw, kCentre + 0.5f * hh, face},
+                                 {cx + hw, kCentre - 0.5f * hh, face},
+                                 {cx, kCentre - hh, face},
+                                 {cx - hw, kCentre - 0.5f * hh, face},
+                                 {cx - hw, kCentre + 0.5f * hh, face},
+                                 {cx, kCentre, face}};
+        for (int s = 0; s < 7; ++s) {
+            if ((lit >> s) & 1u) {
+                const bool flat = s == 0 || s == 3 || s == 6;
+                Part segment = Box(at[s], flat ? across : upright, kBlack);
+                segment.castsShadow = false;
+                parts.push_back(segment);
+            }
+        }
+    }
+    return parts;
+}
+
+std::vector<Part> DistancePostParts(bool kilometre) {
+    const float height = kilometre ? 1.6f : 1.0f;
+    return {Box({0.0f, 0.5f * height, 0.0f}, {0.16f, height, 0.16f}, kWhite, 250.0f),
+            Box({0.0f, height - 0.12f, 0.0f}, {0.18f, 0.2f, 0.18f}, kilometre ? kRed : kBlack,
+                kFineReach)};
+}
+
+std::vector<Part> MastParts(float span) {
+    constexpr float kMastX = -3.4f;
+    constexpr float kWire = 5.6f;
+    constexpr glm::vec4 kSteel{0.38f, 0.40f, 0.42f, 1.0f};
+    std::vector<Part> parts;
+    parts.push_back(Box({kMastX, 3.4f, 0.0f}, {0.22f, 6.8f, 0.22f}, kSteel, 600.0f));
+    parts.push_back(
+        Box({kMastX * 0.5f + 0.3f, 6.4f, 0.0f}, {-kMastX + 0.6f, 0.1f, 0.1f}, kSteel, 400.0f));
+    parts.push_back(
+        Box({0.0f, 0.5f * (kWire + 6.4f), 0.0f}, {0.04f, 6.4f - kWire, 0.04f}, kSteel, kFineReach));
+    Part wire = Box({0.0f, kWire, 0.5f * span}, {0.03f, 0.03f, span}, kBlack, 250.0f);
+    wire.castsShadow = false;
+    parts.push_back(wire);
     return parts;
 }
 
