@@ -66,7 +66,8 @@ LOOKS = {
 }
 # The line-side objects the desktop picture dresses, by name.
 DRESSINGS = {"Red 1": "signal", "Red 2": "signal", "Green 1": "signal", "Green 2": "signal",
-             "Platform": "platform", "Finish Board": "finish", "Stop": "stop-mark", "Limit Sign": "speed-board"}
+             "Platform": "platform", "Finish Board": "finish", "Stop": "stop-mark", "Limit Sign": "speed-board",
+             "Palm": "tree", "Rock": "rock"}
 # The levels whose line runs under wires: masts and a contact wire along it.
 ELECTRIFIED = [1, 2, 4, 5, 7, 8, 10]
 

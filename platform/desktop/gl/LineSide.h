@@ -26,6 +26,17 @@ std::vector<Part> DistancePostParts(bool kilometre);
 // A mast and its arm over the line, and the contact wire on to the next mast `span` ahead.
 std::vector<Part> MastParts(float span);
 
+// The colours a shared material gives a tree or a rock: its main one and a darker one.
+struct Tones {
+    glm::vec4 main{1.0f};
+    glm::vec4 dark{1.0f};
+};
+// A tree of `height` metres, one of a few builds picked by `variant` (a palm, or a round-topped
+// one), leaning and turned each its own way.
+std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk);
+// A rock of `size` (its bounding box), as a few lumps picked by `variant`.
+std::vector<Part> RockParts(int variant, glm::vec3 size, Tones stone);
+
 // The segments of a seven-segment digit that are lit (a..g, bit 0 = a).
 unsigned DigitSegments(int digit);
 

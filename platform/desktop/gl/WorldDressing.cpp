@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,33 @@ std::string BaseName(const std::string& name) {
         }
     }
     return name;
+}
+
+// The number that ends "Palm 12", or 0.
+int NumberIn(const std::string& name) {
+    const std::size_t space = name.find_last_of(' ');
+    if (space == std::string::npos || space + 1 == name.size() ||
+        name.find_first_not_of("0123456789", space + 1) != std::string::npos) {
+        return 0;
+    }
+    return std::atoi(name.c_str() + space + 1);
+}
+
+// The tones of a shape's material: its texture's two colours under the material's own.
+Tones TonesOf(const MeshRenderer& mesh) {
+    Color tint = mesh.color;
+    Color base = Color::White();
+    Color accent = Color::White();
+    if (const Material* material = mesh.material.Get()) {
+        tint = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b,
+                1.0f};
+        if (const Texture* texture = material->mainTexture.Get()) {
+            base = texture->base;
+            accent = texture->accent;
+        }
+    }
+    return {{tint.r * base.r, tint.g * base.g, tint.b * base.b, 1.0f},
+            {tint.r * accent.r, tint.g * accent.g, tint.b * accent.b, 1.0f}};
 }
 
 // "Limit Sign 2" is one of the "Limit Sign"s.
@@ -233,6 +261,28 @@ void DressLineSide(GameObject& object, Dressing kind, Runtime& runtime, MergedPa
                 const float z =
                     std::clamp(FrontOffset(runtime), zone->center.z - half, zone->center.z + half);
                 parts = StopMarkParts(z);
+            }
+            break;
+        case Dressing::Tree: {
+            const GameObject* trunk = FirstShape(object, MeshShape::Cylinder);
+            const GameObject* crown = FirstShape(object, MeshShape::Sphere);
+            if (trunk != nullptr && crown != nullptr) {
+                HideOwnShapes(object, dressed);
+                const Tones leaves = TonesOf(*crown->GetComponent<MeshRenderer>());
+                Tones bark = TonesOf(*trunk->GetComponent<MeshRenderer>());
+                // Bark is the material's colour turned towards wood.
+                constexpr glm::vec4 kWood{0.42f, 0.31f, 0.21f, 1.0f};
+                bark = {glm::mix(bark.main, kWood, 0.6f), glm::mix(bark.dark, kWood, 0.7f)};
+                parts = TreeParts(NumberIn(object.name()), crown->transform().localPosition.y,
+                                  leaves, bark);
+            }
+            break;
+        }
+        case Dressing::Rock:
+            if (const GameObject* stone = FirstShape(object, MeshShape::Sphere)) {
+                HideOwnShapes(object, dressed);
+                parts = RockParts(NumberIn(object.name()), stone->transform().localScale,
+                                  TonesOf(*stone->GetComponent<MeshRenderer>()));
             }
             break;
         case Dressing::SpeedBoard:

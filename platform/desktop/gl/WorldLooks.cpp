@@ -21,11 +21,13 @@ constexpr Names<NoseKind> kNoses{{{"streamlined", NoseKind::Streamlined},
                                   {"railcar", NoseKind::Railcar}}};
 constexpr std::array<std::pair<std::string_view, WagonKind>, 2> kWagons{
     {{"coach", WagonKind::Coach}, {"van", WagonKind::Van}}};
-constexpr Names<Dressing, 5> kDressings{{{"signal", Dressing::Signal},
+constexpr Names<Dressing, 7> kDressings{{{"signal", Dressing::Signal},
                                          {"platform", Dressing::Platform},
                                          {"finish", Dressing::Finish},
                                          {"stop-mark", Dressing::StopMark},
-                                         {"speed-board", Dressing::SpeedBoard}}};
+                                         {"speed-board", Dressing::SpeedBoard},
+                                         {"tree", Dressing::Tree},
+                                         {"rock", Dressing::Rock}}};
 
 // A problem found in one value: said with where it is.
 struct Wrong : std::runtime_error {

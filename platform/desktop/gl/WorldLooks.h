@@ -31,7 +31,7 @@ struct TrainLook {
 
 // What a named line-side object is drawn as.
 // A speed board shows the number in the `limit` field of one of its object's components.
-enum class Dressing { Signal, Platform, Finish, StopMark, SpeedBoard };
+enum class Dressing { Signal, Platform, Finish, StopMark, SpeedBoard, Tree, Rock };
 
 struct WorldLooks {
     std::map<std::string, TrainLook> trains;  ///< by the train's name
