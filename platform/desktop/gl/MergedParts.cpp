@@ -68,10 +68,12 @@ GLuint Palette::Texture() {
 }
 
 MergedParts::MergedParts(unsigned white) : white_(white) {
+    // Coarser than the scenery's own shapes: a model has many small round parts, and a software
+    // renderer shades its vertices on one thread.
     units_[static_cast<std::size_t>(MeshShape::Box)] = MakeBox();
-    units_[static_cast<std::size_t>(MeshShape::Cylinder)] = MakeCylinder(16);
-    units_[static_cast<std::size_t>(MeshShape::Cone)] = MakeCone(16);
-    units_[static_cast<std::size_t>(MeshShape::Sphere)] = MakeSphere(10, 18);
+    units_[static_cast<std::size_t>(MeshShape::Cylinder)] = MakeCylinder(10);
+    units_[static_cast<std::size_t>(MeshShape::Cone)] = MakeCone(10);
+    units_[static_cast<std::size_t>(MeshShape::Sphere)] = MakeSphere(7, 12);
     units_[static_cast<std::size_t>(MeshShape::Plane)] = MakePlane();
 }
 
