@@ -106,6 +106,8 @@ void BM_DesktopFrame(benchmark::State& state) {
                                static_cast<double>(std::max<std::size_t>(frames.size(), 1));
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    // The slow frames a player feels as a stutter: one in twenty is at least this long.
+    state.counters["p95_ms"] = frames.empty() ? 0.0 : frames[frames.size() * 95 / 100];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -66,7 +66,10 @@ LOOKS = {
 }
 # The line-side objects the desktop picture dresses, by name.
 DRESSINGS = {"Red 1": "signal", "Red 2": "signal", "Green 1": "signal", "Green 2": "signal",
-             "Platform": "platform", "Finish Board": "finish", "Stop": "stop-mark"}
+             "Platform": "platform", "Finish Board": "finish", "Stop": "stop-mark", "Limit Sign": "speed-board",
+             "Palm": "tree", "Rock": "rock"}
+# The levels whose line runs under wires: masts and a contact wire along it.
+ELECTRIFIED = [1, 2, 4, 5, 7, 8, 10]
 
 TRAINS = [
     dict(name="Regional", top=120, unit="kph", body="#2f6fb3", wagons=2, price=0,
@@ -723,7 +726,9 @@ def main(argv=None):
     game_scene(out)
     for t in TRAINS:
         write(out, f"trains/{t['name']}.json", train(t))
-    write(out, "looks.json", {"trains": LOOKS, "dressings": DRESSINGS})
+    write(out, "looks.json", {"trains": LOOKS, "dressings": DRESSINGS,
+                              "electrified": [f"Level {n}" for n in ELECTRIFIED],
+                              "lineLimitField": "SpeedLimitAllocated"})
     write(out, "templates/MainMenuCanvas.json", main_menu())
     write(out, "templates/GpButtons.json", panel())
     write(out, "templates/GameplayCanvas.json", gameplay_canvas())

@@ -19,5 +19,25 @@ std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide)
 std::vector<Part> FinishParts(float trackX);
 // A board beside the line where the train's front should come to rest, `z` along it.
 std::vector<Part> StopMarkParts(float z);
+// A speed board facing the train, its number in digits a driver reads from 100 m.
+std::vector<Part> SpeedBoardParts(int limit);
+// A post beside the line every hundred metres, a taller one at each kilometre.
+std::vector<Part> DistancePostParts(bool kilometre);
+// A mast and its arm over the line, and the contact wire on to the next mast `span` ahead.
+std::vector<Part> MastParts(float span);
+
+// The colours a shared material gives a tree or a rock: its main one and a darker one.
+struct Tones {
+    glm::vec4 main{1.0f};
+    glm::vec4 dark{1.0f};
+};
+// A tree of `height` metres, one of a few builds picked by `variant` (a palm, or a round-topped
+// one), leaning and turned each its own way.
+std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk);
+// A rock of `size` (its bounding box), as a few lumps picked by `variant`.
+std::vector<Part> RockParts(int variant, glm::vec3 size, Tones stone);
+
+// The segments of a seven-segment digit that are lit (a..g, bit 0 = a).
+unsigned DigitSegments(int digit);
 
 }  // namespace trainsim::desktop

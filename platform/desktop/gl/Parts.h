@@ -17,7 +17,8 @@ struct Part {
     float glow = 0.0f;   ///< 1: shows its own colour whatever the light
     float reach = 0.0f;  ///< metres beyond which it is left out (too small to see); 0: always
     bool castsShadow = true;
-    float from = 0.0f;  ///< metres within which it is left out
+    float from = 0.0f;    ///< metres within which it is left out
+    bool moving = false;  ///< placed anew every frame (a wheel's bar): never merged
 };
 
 // A shape of `size` centred on `centre`, turned by `degrees` (about x, y, z in that order).

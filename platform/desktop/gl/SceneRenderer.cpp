@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
@@ -30,6 +31,7 @@ constexpr float kBedPull = 1.5e-5f;
 constexpr float kSleeperPull = 2.2e-5f;
 constexpr float kRailPull = 3.0e-5f;
 
+constexpr glm::vec4 kSunColour{1.0f, 0.96f, 0.84f, 1.0f};
 constexpr glm::vec4 kRailColour{0.55f, 0.53f, 0.50f, 1.0f};
 constexpr glm::vec4 kRailTopColour{0.70f, 0.69f, 0.66f, 1.0f};
 constexpr glm::vec4 kSleeperColour{0.38f, 0.29f, 0.22f, 1.0f};
@@ -62,6 +64,12 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create() {
         return Failure{caster.error()};
     }
     r->caster_ = std::move(caster).value();
+    Result<Sky> sky = Sky::Create();
+    if (!sky) {
+        return Failure{sky.error()};
+    }
+    r->sky_ = std::move(sky).value();
+    r->merged_ = std::make_unique<MergedParts>(r->textures_.White());
     r->shapes_[static_cast<std::size_t>(MeshShape::Box)] = GpuMesh(MakeBox());
     r->shapes_[static_cast<std::size_t>(MeshShape::Cylinder)] = GpuMesh(MakeCylinder(24));
     r->shapes_[static_cast<std::size_t>(MeshShape::Cone)] = GpuMesh(MakeCone(24));
@@ -93,7 +101,8 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
         return;
     }
     dressing_.clear();
-    DressScene(runtime, Looks(runtime), textures_.White(), dressed_, dressing_);
+    merged_->Prune();
+    DressScene(runtime, Looks(runtime), *merged_, dressed_, dressing_);
     GatherScene(runtime, textures_, draws_, railTracks_, &dressed_);
     draws_.insert(draws_.end(), dressing_.begin(), dressing_.end());
     for (const Ref<Camera>& ref : order) {
@@ -211,7 +220,7 @@ SunView SceneRenderer::DrawShadowCasters(const Camera& camera, const View& view,
         }
         glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
         glUniformMatrix4fv(caster_.uModel, 1, GL_FALSE, glm::value_ptr(draw.model));
-        shapes_[static_cast<std::size_t>(draw.shape)].Draw();
+        (draw.mesh != nullptr ? *draw.mesh : shapes_[static_cast<std::size_t>(draw.shape)]).Draw();
     }
     glCullFace(GL_BACK);
     return sun;
@@ -255,6 +264,13 @@ void SceneRenderer::DrawLit(const View& view, const LitProgram& lit) {
     // A plane is a single face that may be seen from either side (lit as from its front).
     glDisable(GL_CULL_FACE);
     solidUntil(true);
+    // A level (a scene with a line) has a sky; any other scene keeps its camera's plain colour.
+    if (!railTracks_.empty()) {
+        sky_.Draw(view.viewProj, view.eye, view.fog, day.towardSun);
+        glUseProgram(lit.program.get());
+        glBindVertexArray(0);
+        DrawSun(view, lit, day.towardSun);
+    }
     if (next != visible_.end()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -264,6 +280,20 @@ void SceneRenderer::DrawLit(const View& view, const LitProgram& lit) {
         }
         glDepthMask(GL_TRUE);
     }
+}
+
+void SceneRenderer::DrawSun(const View& view, const LitProgram& lit, glm::vec3 towardSun) {
+    // Inside the draw distance, so that the far plane does not cut it; a glowing disc there
+    // is as big as the sun seen from the ground.
+    const float away = 0.9f * view.drawDistance;
+    ShapeDraw sun;
+    sun.shape = MeshShape::Sphere;
+    sun.texture = textures_.White();
+    sun.tint = kSunColour;
+    sun.glow = 1.0f;
+    sun.model = glm::scale(glm::translate(glm::mat4(1.0f), view.eye + towardSun * away),
+                           glm::vec3(0.03f * away));
+    DrawShape(lit, sun);
 }
 
 void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
@@ -280,7 +310,7 @@ void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
     glUniform4fv(lit.uTint, 1, glm::value_ptr(draw.tint));
     glUniform1f(lit.uGlow, draw.glow);
     glUniform2fv(lit.uUvScale, 1, glm::value_ptr(draw.uvScale));
-    shapes_[static_cast<std::size_t>(draw.shape)].Draw();
+    (draw.mesh != nullptr ? *draw.mesh : shapes_[static_cast<std::size_t>(draw.shape)]).Draw();
 }
 
 void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {

@@ -11,10 +11,12 @@
 #include <glm/vec2.hpp>
 
 #include "platform/desktop/gl/GpuMesh.h"
+#include "platform/desktop/gl/MergedParts.h"
 #include "platform/desktop/gl/Quality.h"
 #include "platform/desktop/gl/SceneShaders.h"
 #include "platform/desktop/gl/ShadowMap.h"
 #include "platform/desktop/gl/ShapeDraws.h"
+#include "platform/desktop/gl/Sky.h"
 #include "platform/desktop/gl/TextureCache.h"
 #include "platform/desktop/gl/TrackMeshes.h"
 #include "platform/desktop/gl/WorldDressing.h"
@@ -60,6 +62,7 @@ private:
                               const QualitySettings& quality);
     void DrawLit(const View& view, const LitProgram& lit);
     void DrawShape(const LitProgram& lit, const ShapeDraw& draw);
+    void DrawSun(const View& view, const LitProgram& lit, glm::vec3 towardSun);
     void DrawTracks(const View& view, const LitProgram& lit);
     // The looks file, read the first time the scene is drawn with the game's assets.
     const WorldLooks& Looks(Runtime& runtime);
@@ -70,10 +73,12 @@ private:
     TrackMeshes tracks_;
     TextureCache textures_;
     ShadowMap shadowMap_;
+    Sky sky_;
     WorldLooks looks_;
     bool looksRead_ = false;
     bool railsShown_ = true;
     Dressed dressed_;
+    std::unique_ptr<MergedParts> merged_;
     std::vector<ShapeDraw> dressing_;
     std::vector<bool> eyeInside_;  ///< of the dressing's shells, for the camera being drawn
 

@@ -16,6 +16,7 @@ class Runtime;
 
 namespace trainsim::desktop {
 
+class GpuMesh;
 class TextureCache;
 
 struct ShapeDraw {
@@ -27,12 +28,13 @@ struct ShapeDraw {
     glm::vec2 uvScale{1.0f};
     Sphere bounds;
     bool castsShadow = true;
-    bool mirrored = false;    ///< scaled inside out, so its faces wind the other way
-    bool seeThrough = false;  ///< blended over what is behind it
-    float glow = 0.0f;        ///< 1: its own colour, unlit and through the haze (a lamp)
-    float reach = 0.0f;       ///< metres beyond which it is too small to draw; 0: no limit
-    float from = 0.0f;        ///< metres within which it is not drawn (a halo seen from afar)
-    int shell = -1;           ///< the vehicle it is part of (an index into Dressed::shells)
+    bool mirrored = false;          ///< scaled inside out, so its faces wind the other way
+    bool seeThrough = false;        ///< blended over what is behind it
+    float glow = 0.0f;              ///< 1: its own colour, unlit and through the haze (a lamp)
+    float reach = 0.0f;             ///< metres beyond which it is too small to draw; 0: no limit
+    float from = 0.0f;              ///< metres within which it is not drawn (a halo seen from afar)
+    int shell = -1;                 ///< the vehicle it is part of (an index into Dressed::shells)
+    const GpuMesh* mesh = nullptr;  ///< a merged model's mesh, instead of the unit `shape`
 };
 
 struct Dressed;

@@ -5,6 +5,7 @@ set(TRAINSIM_GL_SOURCES
   Geometry.cpp
   GpuMesh.cpp
   LineSide.cpp
+  MergedParts.cpp
   Parts.cpp
   PostProcess.cpp
   Quality.cpp
@@ -15,6 +16,7 @@ set(TRAINSIM_GL_SOURCES
   ShadowMap.cpp
   Shader.cpp
   ShapeDraws.cpp
+  Sky.cpp
   StbImageWrite.cpp
   StbTrueType.cpp
   SunView.cpp

@@ -50,11 +50,17 @@ void RunningGear(const VehicleSize& s, const Running& running, std::vector<Part>
                 const glm::vec3 hub{side * kWheelApart, 0.5f * kWheelDiameter, az};
                 parts.push_back(RodX(hub, 0.12f, glm::vec2(kWheelDiameter), kWheel, kDetailReach));
                 // A bar across the wheel's face: what shows it turning.
-                parts.push_back({MeshShape::Box,
-                                 Placed(hub + glm::vec3(side * 0.07f, 0, 0), {0.04f, 0.1f, 0.8f},
-                                        {running.wheelTurn, 0, 0}),
-                                 kCrank, 0.0f, kFineReach, false});
             }
+            // A bar across both wheels' faces: what shows them turning.
+            Part bar{MeshShape::Box,
+                     Placed({0, 0.5f * kWheelDiameter, az}, {2.0f * kWheelApart + 0.2f, 0.1f, 0.8f},
+                            {running.wheelTurn, 0, 0}),
+                     kCrank,
+                     0.0f,
+                     kFineReach,
+                     false};
+            bar.moving = true;
+            parts.push_back(bar);
         }
     }
     for (const float end : {-1.0f, 1.0f}) {
@@ -136,7 +142,7 @@ void StreamlinedFront(const TrainLook& look, const VehicleSize& s, float zEnd,
     // The windscreen on the nose's upper slope.
     parts.push_back({MeshShape::Box,
                      Placed({0, middle + 0.88f * half, zEnd + 0.5f * reach},
-                            {s.width * 0.55f, 0.12f, 0.3f * reach}, {-12, 0, 0}),
+                            {s.width * 0.55f, 0.12f, 0.3f * reach}, {12, 0, 0}),
                      kGlass, 0.0f, 0.0f, true});
 }
 

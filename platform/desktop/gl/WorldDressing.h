@@ -37,9 +37,10 @@ struct Dressed {
     }
 };
 
-// Adds the dressing's draws to `out` (in `texture`, a plain white one) and says which of the
-// objects' own shapes it stands in for.
-void DressScene(Runtime& runtime, const WorldLooks& looks, unsigned texture, Dressed& dressed,
+class MergedParts;
+
+// Adds the dressing's draws to `out` and says which of the objects' own shapes it stands in for.
+void DressScene(Runtime& runtime, const WorldLooks& looks, MergedParts& parts, Dressed& dressed,
                 std::vector<ShapeDraw>& out);
 
 }  // namespace trainsim::desktop

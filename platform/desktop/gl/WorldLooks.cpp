@@ -12,8 +12,8 @@ namespace trainsim::desktop {
 
 namespace {
 
-template <class E>
-using Names = std::array<std::pair<std::string_view, E>, 4>;
+template <class E, std::size_t N = 4>
+using Names = std::array<std::pair<std::string_view, E>, N>;
 
 constexpr Names<NoseKind> kNoses{{{"streamlined", NoseKind::Streamlined},
                                   {"flat", NoseKind::Flat},
@@ -21,10 +21,13 @@ constexpr Names<NoseKind> kNoses{{{"streamlined", NoseKind::Streamlined},
                                   {"railcar", NoseKind::Railcar}}};
 constexpr std::array<std::pair<std::string_view, WagonKind>, 2> kWagons{
     {{"coach", WagonKind::Coach}, {"van", WagonKind::Van}}};
-constexpr Names<Dressing> kDressings{{{"signal", Dressing::Signal},
-                                      {"platform", Dressing::Platform},
-                                      {"finish", Dressing::Finish},
-                                      {"stop-mark", Dressing::StopMark}}};
+constexpr Names<Dressing, 7> kDressings{{{"signal", Dressing::Signal},
+                                         {"platform", Dressing::Platform},
+                                         {"finish", Dressing::Finish},
+                                         {"stop-mark", Dressing::StopMark},
+                                         {"speed-board", Dressing::SpeedBoard},
+                                         {"tree", Dressing::Tree},
+                                         {"rock", Dressing::Rock}}};
 
 // A problem found in one value: said with where it is.
 struct Wrong : std::runtime_error {
@@ -119,6 +122,21 @@ WorldLooks ReadWorldLooks(const Json& json, std::vector<std::string>& problems) 
                     problems.push_back("at /dressings/" + name + ": " + e.what());
                 }
             }
+        } else if (key == "electrified" && value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (value[i].is_string()) {
+                    looks.electrified.push_back(value[i].get<std::string>());
+                } else {
+                    problems.push_back("at /electrified/" + std::to_string(i) +
+                                       ": expected a level's name");
+                }
+            }
+        } else if (key == "lineLimitField" && value.is_string()) {
+            looks.lineLimitField = value.get<std::string>();
+        } else if (key == "lineLimitField") {
+            problems.push_back("at /lineLimitField: expected a field's name");
+        } else if (key == "electrified") {
+            problems.push_back("at /electrified: expected an array");
         } else if (key == "trains" || key == "dressings") {
             problems.push_back("at /" + key + ": expected an object");
         } else {

@@ -30,12 +30,18 @@ struct TrainLook {
 };
 
 // What a named line-side object is drawn as.
-enum class Dressing { Signal, Platform, Finish, StopMark };
+// A speed board shows the number in the `limit` field of one of its object's components.
+enum class Dressing { Signal, Platform, Finish, StopMark, SpeedBoard, Tree, Rock };
 
 struct WorldLooks {
-    std::map<std::string, TrainLook> trains;    ///< by the train's name
-    std::map<std::string, Dressing> dressings;  ///< by the object's name
-    TrainLook fallback;                         ///< for a train the file does not name
+    std::map<std::string, TrainLook> trains;  ///< by the train's name
+    // By the object's name, or by its name less a trailing number ("Palm" for "Palm 12").
+    std::map<std::string, Dressing> dressings;
+    std::vector<std::string> electrified;  ///< the levels (by their root's name) under wires
+    // The field of a component on a level's root that holds the line's speed limit: a board
+    // shows it at the start of the line and at each kilometre. Empty: no boards.
+    std::string lineLimitField;
+    TrainLook fallback;  ///< for a train the file does not name
 
     const TrainLook& LookOf(const std::string& train) const;
 };
