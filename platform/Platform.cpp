@@ -16,6 +16,7 @@
 #include "platform/prefs/PrefsService.h"
 #include "platform/runtime/MeshRenderer.h"
 #include "platform/train/Trains.h"
+#include "platform/tween/Spin.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -42,6 +43,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
         .Field("material", &MeshRenderer::material)
         .Field("color", &MeshRenderer::color)
         .Field("castShadows", &MeshRenderer::castShadows);
+    types.Component<Spin>("Spin").Field("degreesPerSecond", &Spin::degreesPerSecond);
     RegisterUiTypes(types);
     RegisterAudioTypes(types);
     RegisterTrainTypes(types);

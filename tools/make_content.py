@@ -701,7 +701,9 @@ def game_scene(out):
                          "components": [{"type": "Camera", "depth": 1, "fieldOfView": 45}]},
                         mesh("Turntable", "Cylinder", "Platform", position=(0, 0.2, 0), scale=(24, 0.4, 24)),
                         # The models stand on the turntable's top, wheels and all.
-                        {"name": "Models", "transform": {"position": [0, 0.4, 0]}, "children": models}]})
+                        # The turntable turns the train on show slowly round, once in 30 s.
+                        {"name": "Models", "transform": {"position": [0, 0.4, 0]},
+                         "components": [{"type": "Spin", "degreesPerSecond": 12}], "children": models}]})
     scene["objects"] = objects
     write(out, "scenes/game.json", scene)
 

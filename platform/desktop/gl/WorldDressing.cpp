@@ -219,7 +219,8 @@ int NumberOf(const GameObject& object, Runtime& runtime, std::string_view name) 
         return -1;
     }
     for (const auto& component : object.Components()) {
-        const ComponentType* type = assets->types().Find(typeid(*component));
+        const Behaviour& behaviour = *component;
+        const ComponentType* type = assets->types().Find(typeid(behaviour));
         const FieldInfo* field = type != nullptr ? type->FindField(name) : nullptr;
         if (field != nullptr) {
             const Json value = field->encode(*component);
