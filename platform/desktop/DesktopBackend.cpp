@@ -10,6 +10,7 @@
 #include "platform/desktop/UrlOpener.h"
 #include "platform/desktop/media/MovieScreen.h"
 #include "platform/desktop/media/SdlAudioDevice.h"
+#include "platform/desktop/overlays/OverlayStack.h"
 #include "platform/desktop/window/Bindings.h"
 #include "platform/desktop/window/ControllerInput.h"
 #include "platform/desktop/window/PicturesFolder.h"
@@ -128,41 +129,11 @@ void DesktopBackend::HandlePointer(const SDL_Event& event) {
         default:
             return;
     }
-    // From the top down: a full-screen ad takes every press; an open dialog is modal, so the
-    // pointer answers it; the banner takes the presses on its strip; the game has the rest.
-    auto* networks = runtime_->FindService<AdNetworks>();
-    const auto ads = [&] {
-        switch (pointer.kind) {
-            case PointerEvent::Kind::Down:
-                return ads_.PointerDown(*networks, pointer.position);
-            case PointerEvent::Kind::Up:
-                return ads_.PointerUp();
-            case PointerEvent::Kind::Move:
-                break;
-        }
-        return ads_.covering();
-    };
-    if (networks != nullptr && ads_.covering()) {
-        ads();
-        return;
-    }
-    if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
-        if (pointer.kind == PointerEvent::Kind::Down) {
-            dialogs_.PointerDown(*dialogs, pointer.position);
-        } else if (pointer.kind == PointerEvent::Kind::Up) {
-            dialogs_.PointerUp(*dialogs, pointer.position);
-        }
-        return;
-    }
-    if (networks != nullptr && ads()) {
-        return;
-    }
-    runtime_->input().QueuePointer(pointer);
+    RoutePointer(*runtime_, ads_, dialogs_, pointer);
 }
 
 bool DesktopBackend::OverlayCovers() const {
-    const auto* dialogs = runtime_->FindService<Dialogs>();
-    return ads_.covering() || (dialogs != nullptr && dialogs->IsOpen());
+    return OverlaysCover(*runtime_, ads_);
 }
 
 void DesktopBackend::Back() {

@@ -6,6 +6,7 @@
 
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/desktop/gl/Screenshot.h"
+#include "platform/desktop/overlays/OverlayStack.h"
 #include "platform/desktop/window/CanvasMapping.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/Runtime.h"
@@ -165,41 +166,11 @@ void WebBackend::QueueWindowPointer(PointerEvent::Kind kind, glm::vec2 cssPoint,
 }
 
 void WebBackend::HandlePointer(const PointerEvent& pointer) {
-    // From the top down, as on the desktop: a full-screen ad takes every press; an open dialog
-    // is modal; the banner takes the presses on its strip; the game has the rest.
-    auto* networks = runtime_->FindService<AdNetworks>();
-    const auto ads = [&] {
-        switch (pointer.kind) {
-            case PointerEvent::Kind::Down:
-                return ads_.PointerDown(*networks, pointer.position);
-            case PointerEvent::Kind::Up:
-                return ads_.PointerUp();
-            case PointerEvent::Kind::Move:
-                break;
-        }
-        return ads_.covering();
-    };
-    if (networks != nullptr && ads_.covering()) {
-        ads();
-        return;
-    }
-    if (auto* dialogs = runtime_->FindService<Dialogs>(); dialogs && dialogs->IsOpen()) {
-        if (pointer.kind == PointerEvent::Kind::Down) {
-            dialogs_.PointerDown(*dialogs, pointer.position);
-        } else if (pointer.kind == PointerEvent::Kind::Up) {
-            dialogs_.PointerUp(*dialogs, pointer.position);
-        }
-        return;
-    }
-    if (networks != nullptr && ads()) {
-        return;
-    }
-    runtime_->input().QueuePointer(pointer);
+    desktop::RoutePointer(*runtime_, ads_, dialogs_, pointer);
 }
 
 bool WebBackend::OverlayCovers() const {
-    const auto* dialogs = runtime_->FindService<Dialogs>();
-    return ads_.covering() || (dialogs != nullptr && dialogs->IsOpen());
+    return desktop::OverlaysCover(*runtime_, ads_);
 }
 
 void WebBackend::Press(std::string_view action) {
