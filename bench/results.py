@@ -17,6 +17,10 @@ from collections import defaultdict
 PEER_BEGIN = "<!-- peer -->"
 PEER_END = "<!-- /peer -->"
 
+# The desktop's start-up to its first drawn frame before the world was dressed (trains from
+# parts, line-side, relief), measured by the same benchmark on that build: its budget is 1.5x.
+STARTUP_BEFORE_MS = 300
+
 # (report key, benchmark name, counter or "time", what it is, unit, goal text, goal check)
 FIGURES = [
     ("gameplay", "BM_FrameOfARunningLevel", "time", "a frame of a running level", "us",
@@ -73,6 +77,21 @@ FIGURES = [
      "desktop frame, preset 5, median", "ms", "<= 33 ms", lambda v: v <= 33),
     ("desktop-2cores", "BM_DesktopFrame/5/iterations:240", "peak_MB", "desktop peak memory",
      "MB", "<= 300 MB", lambda v: v <= 300),
+    ("startup-2cores", "BM_DesktopStartup", "median_ms",
+     "desktop start-up to the first drawn frame", "ms",
+     f"<= {STARTUP_BEFORE_MS * 1.5:.0f} ms (1.5x the {STARTUP_BEFORE_MS} ms before the dressed "
+     "world)", lambda v: v <= STARTUP_BEFORE_MS * 1.5),
+    ("web-2cores", "WebDownload", "gzip_MB", "browser: .wasm and data, gzipped", "MB", "<= 8 MB",
+     lambda v: v <= 8),
+    ("web-2cores", "WebBootToMainMenu", "time",
+     "browser: boot to the main menu, headless Chromium", "ms", "<= 3000 ms",
+     lambda v: v <= 3000),
+    ("web-2cores", "WebLevelOneFrame", "median_ms",
+     "browser: level 1 at preset 1, median frame (SwiftShader)", "ms", "<= 33 ms",
+     lambda v: v <= 33),
+    ("wasm", "WasmTenLevels", "times_real_time",
+     "WebAssembly runner: the ten levels by the autopilot, times real time (Node.js)", "x",
+     ">= 300x", lambda v: v >= 300),
     ("desktop", "BM_DesktopFrame/3/iterations:240", "median_ms",
      "desktop frame, preset 3, median, all cores", "ms", "", None),
     ("desktop", "BM_DesktopFrame/5/iterations:240", "median_ms",
@@ -164,7 +183,9 @@ def table(outdir, previous):
            "every thread, the renderer's included. The sessions go from the boot through the "
            "main menu, level 1 driven by the autopilot to its end, Next, and level 2's "
            "objective, every frame timed (loading frames included; the first frame, which "
-           "loads the boot scene, apart).", "",
+           "loads the boot scene, apart). The browser rows play the game's page in Debian's "
+           "headless Chromium (SwiftShader), pinned to two cores likewise; the WebAssembly "
+           "runner plays under Node.js.", "",
            "| figure | median | min | max | runs | goal | met |",
            "|---|---|---|---|---|---|---|", *lines, ""]
     section = peer_section_of(previous)

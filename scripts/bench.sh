@@ -8,7 +8,11 @@ bash scripts/install-deps.sh
 runs="${BENCH_RUNS:-5}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" --target runtime_bench \
-  platform_bench gameplay_bench session_bench desktop_bench desktop_session_bench idle_bench
+  platform_bench gameplay_bench session_bench desktop_bench desktop_session_bench idle_bench \
+  desktop_startup_bench
+# The browser's page and the WebAssembly runner, for their own figures.
+bash scripts/web.sh build >/dev/null
+bash scripts/web.sh headless >/dev/null
 bin="build/release/bench"
 out="build/release/bench-results"
 rm -rf "$out"
@@ -43,6 +47,10 @@ for run in $(seq "$runs"); do
   bench desktop-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_bench"
   bench desktop-session-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_session_bench"
   bench idle-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/idle_bench"
+  bench startup-2cores "$run" "${two[@]}" "${desktop[@]}" "$bin/desktop_startup_bench"
+  echo "== web, run $run"
+  "${two[@]}" node bench/wasm/browser-frames.mjs build/web/site 1 "$out/web-2cores.$run.json"
+  bash bench/wasm/ten-levels.sh "$out/wasm.$run.json"
 done
 python3 bench/results.py table "$out" bench/RESULTS.md > "$out/RESULTS.md"
 mv "$out/RESULTS.md" bench/RESULTS.md

@@ -1,16 +1,20 @@
 // The page in headless Chromium (SwiftShader): how long it takes to reach the main menu, and the
 // median frame of level 1 running at a quality preset (the budgets: 3 s, and 33 ms at preset 1
 // on two cores: run it under `taskset -c 0,1`).
-//   node bench/wasm/browser-frames.mjs SITE_DIR [PRESET]   (puppeteer-core from build/web-tests)
+// Also the download: the .wasm and data files gzipped (the budget is 8 MB). With OUT.json, the
+// figures are written there too, shaped as a benchmark report for bench/results.py.
+//   node bench/wasm/browser-frames.mjs SITE_DIR [PRESET [OUT.json]]   (puppeteer-core from build/web-tests)
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
 
 const require = createRequire(path.resolve('build/web-tests/package.json'));
 const puppeteer = require('puppeteer-core');
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const preset = Number(process.argv[3] || 1);
+const out = process.argv[4];
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 const server = http.createServer((request, response) => {
   const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
@@ -65,5 +69,20 @@ const frames = await page.evaluate(() => new Promise(resolve => {
 frames.sort((a, b) => a - b);
 console.log(`boot to the main menu: ${bootMs} ms; level 1 at preset ${preset}: median frame ` +
             `${frames[120].toFixed(1)} ms (slowest ${frames[239].toFixed(1)} ms) over 240 frames`);
+const downloadMB = fs.readdirSync(site).filter(file => /\.(wasm|data)$/.test(file)).reduce(
+  (sum, file) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length, 0) / 1048576;
+console.log(`download, gzipped: ${downloadMB.toFixed(2)} MB`);
+if (out) {
+  const figure = (name, value, unit) => ({name, run_name: name, run_type: 'iteration', iterations: 1,
+                                          real_time: value, cpu_time: value, time_unit: unit});
+  fs.writeFileSync(out, JSON.stringify({
+    context: {date: new Date().toISOString()},
+    benchmarks: [
+      figure('WebBootToMainMenu', bootMs, 'ms'),
+      {...figure(`WebLevelOneFrame/${preset}`, frames[120], 'ms'), median_ms: frames[120]},
+      {...figure('WebDownload', 0, 'ms'), gzip_MB: downloadMB},
+    ],
+  }, null, 1));
+}
 await browser.close();
 server.close();
