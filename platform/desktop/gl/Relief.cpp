@@ -50,6 +50,8 @@ float Hilliness(glm::vec2 p, std::uint32_t seed) {
 
 // The ground texture repeats every few metres, as on the flat ground.
 constexpr float kTexturePeriod = 4.0f;
+// How much steeper than they are the slopes are lit.
+constexpr float kShadeSlope = 2.5f;
 
 }  // namespace
 
@@ -187,8 +189,9 @@ MeshData Relief::TileMesh(int i0, int k0, int cells, int every) const {
                               lo_.y + shape_.fineStep * static_cast<float>(k)};
             // The slope from the neighbours either side, reaching past the tile's edge so that
             // the shading runs on across it.
-            const float dx = (at(a + 1, b) - at(a - 1, b)) / (2.0f * step);
-            const float dz = (at(a, b + 1) - at(a, b - 1)) / (2.0f * step);
+            // Steepened for the light, so that a hill reads even in snow that the sun whitens.
+            const float dx = kShadeSlope * (at(a + 1, b) - at(a - 1, b)) / (2.0f * step);
+            const float dz = kShadeSlope * (at(a, b + 1) - at(a, b - 1)) / (2.0f * step);
             mesh.vertices.push_back({p, glm::normalize(glm::vec3(-dx, 1.0f, -dz)),
                                      glm::vec2(p.x, p.z) / kTexturePeriod});
         }
