@@ -45,6 +45,21 @@ LEVELS = [
          objective="The final line: three stations and tight curves. Stop at each until the bar fills. Keep under 55 km/h."),
 ]
 
+# The stations' names, level by level in the order the line reaches them: each platform's name
+# board shows its own.
+STATION_NAMES = [
+    ["Millbrook"],
+    ["Ashford Vale"],
+    ["Kestrel Bay"],
+    ["Hollins Cross", "Redmoor"],
+    ["Linden Park", "Eastwater"],
+    ["Fernhill", "Stonegate"],
+    ["Birchwood", "Harrow Quay"],
+    ["Oakley Road", "Pine Hollow", "Marlow End"],
+    ["Westbury", "Glen Carrow", "Highfield"],
+    ["Summit Halt", "Frost Ridge", "Northpoint"],
+]
+
 # Seconds allotted per level: the autopilot's time over 0.67, so that it finishes with about a
 # third left (the tests hold it between 20 % and 45 %).
 TIMES = [125, 145, 205, 260, 310, 355, 415, 460, 540, 640]
@@ -565,9 +580,10 @@ def trigger(size):
     return {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": list(size)}
 
 
-def station(distance, path):
-    """A stop: platform, stop volume, the guard beyond it and two red and two green signals;
-    `path` is where the station's group sits in the level, for its references."""
+def station(distance, path, name):
+    """A stop: platform (its Text the name on its board), stop volume, the guard beyond it and two
+    red and two green signals; `path` is where the station's group sits in the level, for its
+    references."""
     def lamp(name, at, color, active=True):
         return placed(name, at, 4, 0, [mesh("Lamp", "Sphere", color=color, position=(0, 5, 0), scale=(0.8, 0.8, 0.8))],
                       active=active)
@@ -579,7 +595,8 @@ def station(distance, path):
          "RedLight1": f"@{path}/Red 1", "RedLight2": f"@{path}/Red 2",
          "Station1FailCube": f"@{path}/Guard"}])
     return [
-        placed("Platform", distance, 6.5, 0, [mesh("Deck", "Box", "Platform", position=(0, 0.6, 0), scale=(5, 1.2, 60))]),
+        placed("Platform", distance, 6.5, 0, [mesh("Deck", "Box", "Platform", position=(0, 0.6, 0), scale=(5, 1.2, 60))],
+               components=[{"type": "Text", "text": name}]),
         stop,
         # Past the platform: entered before the stop is served, it fails the level.
         placed("Guard", distance + 32, components=[trigger((8, 6, 6)),
@@ -591,7 +608,7 @@ def station(distance, path):
     ]
 
 
-def route_part(stations, n, finish, prefix=""):
+def route_part(stations, names, n, finish, prefix=""):
     """Station n and, inside its Next group, the rest of the route: each part appears only once
     the stop before it has been served."""
     if n == len(stations):
@@ -602,8 +619,9 @@ def route_part(stations, n, finish, prefix=""):
         ]}
     name = f"Station {n + 1}"
     path = prefix + name
-    rest = route_part(stations, n + 1, finish, path + "/Next/")
-    return {"name": name, "children": station(stations[n], path) + [{"name": "Next", "active": False, "children": [rest]}]}
+    rest = route_part(stations, names, n + 1, finish, path + "/Next/")
+    return {"name": name, "children": station(stations[n], path, names[n]) +
+            [{"name": "Next", "active": False, "children": [rest]}]}
 
 
 def scenery(length):
@@ -645,7 +663,7 @@ def level(i, plan):
             trigger((10, 6, 10)),
             {"type": "GenericTriggerHandler", "withTag": True, "CollisionTag": "Train",
              "onTriggerEnter": [{"target": "@", "call": "LevelManager.ShowSecondaryObjectives", "args": [0]}]}]))
-    children.append(route_part(plan["stations"], 0, length - 150))
+    children.append(route_part(plan["stations"], STATION_NAMES[i], 0, length - 150))
     # The end of the line: running past the finish fails the level.
     children.append(placed("End Of Line", length - 15, components=[
         trigger((8, 6, 10)), {"type": "LevelFailCube", "reason": "End of the line"}]))
@@ -712,6 +730,12 @@ def check_tables():
     """Stops before anything is written when a table cannot make a playable level."""
     if len(TIMES) != len(LEVELS):
         sys.exit(f"make_content.py: TIMES has {len(TIMES)} entries for {len(LEVELS)} levels")
+    for i, (plan, names) in enumerate(zip(LEVELS, STATION_NAMES + [None] * len(LEVELS))):
+        if names is None or len(names) != len(plan["stations"]):
+            sys.exit(f"make_content.py: Level {i + 1} has {len(plan['stations'])} stations but "
+                     f"{0 if names is None else len(names)} names in STATION_NAMES")
+        if any(not n.strip() for n in names):
+            sys.exit(f"make_content.py: Level {i + 1} has an empty station name in STATION_NAMES")
     for i, seconds in enumerate(TIMES):
         if seconds <= 0:
             sys.exit(f"make_content.py: Level {i + 1} has a time of {seconds} s in TIMES; "

@@ -27,6 +27,9 @@ constexpr float kSignalReach = 1e9f;
 constexpr float kFineReach = 150.0f;
 constexpr float kHaloFrom = 60.0f;
 constexpr float kGlare = 2.0f;
+// How far the name board's lettering stands off the board's middle: a hair proud of its face,
+// so that it never sinks into it.
+constexpr float kLetteringProud = 0.09f;
 
 Part Lit(Part part, float glow) {
     part.glow = glow;
@@ -79,12 +82,13 @@ std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide)
         Box({s.x + back * 0.5f, top + 0.45f, s.z}, {0.5f, 0.08f, 3.2f}, kWood, kFineReach));
 
     // The name board, on two legs, read from the train.
-    const glm::vec3 n{deck.x + back * (half - 0.7f), top, deck.z - 0.2f * size.z};
+    const BoardFace face = NameBoardFace(deck, size, trackSide);
+    const glm::vec3 n = face.centre - kLetteringProud * face.facing;
     for (const float dz : {-1.7f, 1.7f}) {
         parts.push_back(Post({n.x, top, n.z + dz}, 3.0f, 0.12f, kGrey));
     }
-    parts.push_back(Box({n.x, top + 2.6f, n.z}, {0.1f, 1.0f, 4.0f}, kWhite));
-    parts.push_back(Box({n.x, top + 2.6f, n.z}, {0.14f, 0.8f, 3.8f}, kNameBoard));
+    parts.push_back(Box({n.x, n.y, n.z}, {0.1f, 1.0f, 4.0f}, kWhite));
+    parts.push_back(Box({n.x, n.y, n.z}, {0.14f, 0.8f, 3.8f}, kNameBoard));
 
     // Lamps along the far edge.
     for (float z = deck.z - 0.5f * size.z + 6.0f; z < deck.z + 0.5f * size.z - 3.0f; z += 14.0f) {
@@ -94,6 +98,16 @@ std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide)
             Box({x + trackSide * 0.3f, top + 4.2f, z}, {0.7f, 0.12f, 0.25f}, kGrey, kFineReach));
     }
     return parts;
+}
+
+BoardFace NameBoardFace(glm::vec3 deck, glm::vec3 size, float trackSide) {
+    const float top = deck.y + 0.5f * size.y;
+    const float back = -trackSide;
+    const glm::vec3 middle{deck.x + back * (0.5f * size.x - 0.7f), top + 2.6f,
+                           deck.z - 0.2f * size.z};
+    return {middle + glm::vec3(trackSide * kLetteringProud, 0.0f, 0.0f),
+            {trackSide, 0.0f, 0.0f},
+            {3.7f, 0.75f}};
 }
 
 std::vector<Part> FinishParts(float trackX) {

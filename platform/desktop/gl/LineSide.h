@@ -15,6 +15,15 @@ std::vector<Part> SignalParts(glm::vec3 lamp, glm::vec4 colour);
 // An edge line, a shelter, a name board and lamps on the deck at `deck` of `size`; the line is
 // on the deck's `trackSide` (-1: towards -x).
 std::vector<Part> PlatformParts(glm::vec3 deck, glm::vec3 size, float trackSide);
+// The face of a board, in its owner's frame: its middle, the way it looks, and its width
+// (across the way it looks) and height.
+struct BoardFace {
+    glm::vec3 centre{0.0f};
+    glm::vec3 facing{1.0f, 0.0f, 0.0f};
+    glm::vec2 size{1.0f};
+};
+// Where that platform's name board shows its face to the line.
+BoardFace NameBoardFace(glm::vec3 deck, glm::vec3 size, float trackSide);
 // Two masts and a chequered banner across the line, which runs at `trackX`.
 std::vector<Part> FinishParts(float trackX);
 // A board beside the line where the train's front should come to rest, `z` along it.

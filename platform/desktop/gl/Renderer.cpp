@@ -12,6 +12,7 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const std::filesystem::path& 
         return Failure{scene.error()};
     }
     r->scene_ = std::move(scene).value();
+    r->scene_->SetBoardFont(font);
     Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::Create(font);
     if (!ui) {
         return Failure{ui.error()};

@@ -82,6 +82,8 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
                          const QualitySettings& quality) {
     tracks_.Prune();
     textures_.Prune();
+    terrain_.Prune();
+    lettering_.Prune();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -102,8 +104,9 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     }
     dressing_.clear();
     merged_->Prune();
-    DressScene(runtime, Looks(runtime), *merged_, dressed_, dressing_);
+    DressScene(runtime, Looks(runtime), *merged_, dressed_, dressing_, &lettering_);
     GatherScene(runtime, textures_, draws_, railTracks_, &dressed_);
+    terrain_.Raise(dressed_.lines, draws_);
     draws_.insert(draws_.end(), dressing_.begin(), dressing_.end());
     for (const Ref<Camera>& ref : order) {
         if (Camera* camera = ref.Get()) {

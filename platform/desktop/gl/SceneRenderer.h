@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/desktop/gl/BoardLettering.h"
 #include "platform/desktop/gl/GpuMesh.h"
 #include "platform/desktop/gl/MergedParts.h"
 #include "platform/desktop/gl/Quality.h"
@@ -17,6 +18,7 @@
 #include "platform/desktop/gl/ShadowMap.h"
 #include "platform/desktop/gl/ShapeDraws.h"
 #include "platform/desktop/gl/Sky.h"
+#include "platform/desktop/gl/Terrain.h"
 #include "platform/desktop/gl/TextureCache.h"
 #include "platform/desktop/gl/TrackMeshes.h"
 #include "platform/desktop/gl/WorldDressing.h"
@@ -44,6 +46,10 @@ public:
     TextureCache& textures() { return textures_; }
     // The rails can be left out, to see a picture with and without them.
     void ShowRails(bool shown) { railsShown_ = shown; }
+    // The hills beside the line can be left out too (the flat ground plane shows instead).
+    void ShowRelief(bool shown) { terrain_.shown = shown; }
+    // The font the station boards are lettered in.
+    void SetBoardFont(std::filesystem::path font) { lettering_.SetFont(std::move(font)); }
 
 private:
     // Where a camera draws, and with what it sees.
@@ -71,6 +77,8 @@ private:
     CasterProgram caster_;
     std::array<GpuMesh, 5> shapes_;  ///< in MeshShape order
     TrackMeshes tracks_;
+    Terrain terrain_;
+    BoardLettering lettering_;
     TextureCache textures_;
     ShadowMap shadowMap_;
     Sky sky_;

@@ -1,6 +1,7 @@
 # The renderer's sources, one list for both builds of it: the desktop's (OpenGL through epoxy)
 # and the browser's (WebGL2 through the bridge in platform/web/gles).
 set(TRAINSIM_GL_SOURCES
+  BoardLettering.cpp
   FontAtlas.cpp
   Geometry.cpp
   GpuMesh.cpp
@@ -9,6 +10,7 @@ set(TRAINSIM_GL_SOURCES
   Parts.cpp
   PostProcess.cpp
   Quality.cpp
+  Relief.cpp
   Renderer.cpp
   SceneRenderer.cpp
   SceneShaders.cpp
@@ -20,6 +22,7 @@ set(TRAINSIM_GL_SOURCES
   StbImageWrite.cpp
   StbTrueType.cpp
   SunView.cpp
+  Terrain.cpp
   TextureCache.cpp
   TrackMeshes.cpp
   TrainModels.cpp

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/desktop/gl/BoardLettering.h"
 #include "platform/desktop/gl/LineSide.h"
 #include "platform/desktop/gl/MergedParts.h"
 #include "platform/desktop/gl/TrainModels.h"
@@ -20,6 +21,7 @@
 #include "platform/train/RailMarker.h"
 #include "platform/train/RailTrack.h"
 #include "platform/train/TrainController.h"
+#include "platform/ui/Text.h"
 
 namespace trainsim::desktop {
 
@@ -233,7 +235,7 @@ int NumberOf(const GameObject& object, Runtime& runtime, std::string_view name) 
 }
 
 void DressLineSide(GameObject& object, Dressing kind, Runtime& runtime, MergedParts& merged,
-                   Dressed& dressed, std::vector<ShapeDraw>& out) {
+                   Dressed& dressed, std::vector<ShapeDraw>& out, BoardLettering* lettering) {
     const glm::mat4 frame = object.transform().LocalToWorld();
     std::vector<Part> parts;
     switch (kind) {
@@ -247,8 +249,14 @@ void DressLineSide(GameObject& object, Dressing kind, Runtime& runtime, MergedPa
             break;
         case Dressing::Platform:
             if (const GameObject* deck = FirstShape(object, MeshShape::Box)) {
-                parts = PlatformParts(deck->transform().localPosition, deck->transform().localScale,
-                                      TrackSide(object));
+                const Transform& t = deck->transform();
+                parts = PlatformParts(t.localPosition, t.localScale, TrackSide(object));
+                const Ref<Text> name = object.GetComponent<Text>();
+                if (lettering != nullptr && name && !name->text.empty()) {
+                    lettering->Emit(name->text,
+                                    NameBoardFace(t.localPosition, t.localScale, TrackSide(object)),
+                                    frame, out);
+                }
             }
             break;
         case Dressing::Finish:
@@ -304,7 +312,7 @@ bool Shell::Holds(glm::vec3 world) const {
 }
 
 void DressScene(Runtime& runtime, const WorldLooks& looks, MergedParts& merged, Dressed& dressed,
-                std::vector<ShapeDraw>& out) {
+                std::vector<ShapeDraw>& out, BoardLettering* lettering) {
     dressed.Clear();
     runtime.ForEachObject([&](GameObject& object) {
         // The posts, masts and boards along a line are its level's: they stand while the level
@@ -312,6 +320,7 @@ void DressScene(Runtime& runtime, const WorldLooks& looks, MergedParts& merged, 
         if (const Ref<RailTrack> track = object.GetComponent<RailTrack>();
             track && object.Root().activeInHierarchy()) {
             DressTrack(*track, looks, runtime, merged, out);
+            dressed.lines.push_back(track.Get());
         }
         if (!object.activeInHierarchy()) {
             return;
@@ -322,7 +331,7 @@ void DressScene(Runtime& runtime, const WorldLooks& looks, MergedParts& merged, 
             it = looks.dressings.find(KindName(name));
         }
         if (it != looks.dressings.end()) {
-            DressLineSide(object, it->second, runtime, merged, dressed, out);
+            DressLineSide(object, it->second, runtime, merged, dressed, out, lettering);
             return;
         }
         const bool driven = static_cast<bool>(object.GetComponent<TrainController>());

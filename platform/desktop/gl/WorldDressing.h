@@ -11,6 +11,7 @@
 
 namespace trainsim {
 class GameObject;
+class RailTrack;
 class Runtime;
 }  // namespace trainsim
 
@@ -29,18 +30,22 @@ struct Dressed {
     std::unordered_set<const GameObject*> hidden;   ///< their own shapes are not drawn
     std::unordered_set<const GameObject*> glowing;  ///< their own shapes glow
     std::vector<Shell> shells;                      ///< of the vehicles built
+    std::vector<RailTrack*> lines;  ///< of the levels standing, whatever became of their rails
 
     void Clear() {
         hidden.clear();
         glowing.clear();
         shells.clear();
+        lines.clear();
     }
 };
 
+class BoardLettering;
 class MergedParts;
 
-// Adds the dressing's draws to `out` and says which of the objects' own shapes it stands in for.
+// Adds the dressing's draws to `out` and says which of the objects' own shapes it stands in for;
+// with `lettering`, a platform's name board shows the name its object's Text holds.
 void DressScene(Runtime& runtime, const WorldLooks& looks, MergedParts& parts, Dressed& dressed,
-                std::vector<ShapeDraw>& out);
+                std::vector<ShapeDraw>& out, BoardLettering* lettering = nullptr);
 
 }  // namespace trainsim::desktop

@@ -1,5 +1,6 @@
 // The world as the player sees it reads as a railway: every train its own build in the
-// show-room, signal lamps in their colours, and the two rails at the lowest preset.
+// show-room, signal lamps in their colours, the two rails at the lowest preset with the hills
+// beside them, and each station's name on its board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,11 @@
 #include "apps/automation/ScenarioFile.h"
 #include "apps/game/Game.h"
 #include "platform/Platform.h"
+#include "platform/camera/Camera.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/train/RailMarker.h"
 #include "platform/train/TrainController.h"
+#include "platform/ui/Text.h"
 #include "tests/platform/desktop/PictureFile.h"
 #include "tests/platform/desktop/RunTrainsim.h"
 #include "tests/platform/desktop/SmallWindow.h"
@@ -223,10 +226,21 @@ TEST_F(WorldLook, TheRailsShowAtTheLowestPresetFarDownTheLine) {
     Open("level-one-under-way.json");
     ASSERT_FALSE(HasFatalFailure());
     platform->runtime().application().SetQualityLevel(0);
+    SceneRenderer& scene = backend->renderer().scene();
+    scene.ShowRelief(true);
     const Picture with = Take("rails");
-    backend->renderer().scene().ShowRails(false);
+    scene.ShowRails(false);
     const Picture without = Take("no-rails");
-    backend->renderer().scene().ShowRails(true);
+    scene.ShowRails(true);
+    scene.ShowRelief(false);
+    const Picture flat = Take("flat");
+    scene.ShowRelief(true);
+    // The hills beside the line are in the picture with the rails.
+    std::size_t raised = 0;
+    for (std::size_t i = 0; i < with.rgba.size() / 4; ++i) {
+        raised += Change(with, flat, i) > 30 ? 1 : 0;
+    }
+    EXPECT_GT(raised, with.rgba.size() / 4 / 50) << "the relief shows beside the line";
 
     // The rails run from the train ahead up to the horizon: they change many pixels, on many
     // rows of the picture, up to the farthest rows of the line.
@@ -242,6 +256,47 @@ TEST_F(WorldLook, TheRailsShowAtTheLowestPresetFarDownTheLine) {
     EXPECT_GT(changed, 150u);
     EXPECT_GT(std::count(rows.begin(), rows.end(), true), with.height / 9)
         << "from the train up to the distance";
+}
+
+bool Ink(const std::uint8_t* c) {
+    return c[0] > 170 && c[1] > 170 && c[2] > 170 &&
+           std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 50;
+}
+
+// From the line short of the station, its name board reads the name the level gives it: the
+// lettering's light pixels are there with the name and gone without it, and another name
+// letters otherwise.
+TEST_F(WorldLook, AStationsNameBoardShowsItsName) {
+    Open("level-one-under-way.json");
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject& platformObject = Object("Station 1/Platform");
+    const Ref<Text> name = platformObject.GetComponent<Text>();
+    ASSERT_TRUE(name);
+    ASSERT_FALSE(name->text.empty()) << "the level names its station";
+    const Ref<RailMarker> marker = platformObject.GetComponent<RailMarker>();
+    ASSERT_TRUE(marker && marker->track);
+    // The board stands at the far end of the platform, on its back half, over a man's head;
+    // the eye is on the line a few metres short of it.
+    const glm::vec3 board(platformObject.transform().LocalToWorld() *
+                          glm::vec4(1.8f, 3.8f, -12.0f, 1.0f));
+    const RailPose pose = marker->track->PoseAt(marker->track->Project(board) - 9.0f);
+    LookFrom(pose.position + glm::vec3(0, 3.2f, 0), board);
+    // Through a long lens, the board filling a good part of the small window.
+    const Ref<Camera> lens = Object("Main Camera").GetComponent<Camera>();
+    ASSERT_TRUE(lens);
+    lens->fieldOfView = 12.0f;
+    const std::string given = name->text;
+    const Picture named = Take("board-named");
+    name->text = "Xyz";
+    const Picture renamed = Take("board-renamed");
+    name->text.clear();
+    const Picture blank = Take("board-blank");
+    name->text = given;
+
+    EXPECT_GE(CountShown(named, blank, Ink), 40u) << "the letters of " << given;
+    EXPECT_GE(CountShown(renamed, blank, Ink), 20u) << "the letters of Xyz";
+    EXPECT_EQ(CountShown(blank, named, Ink), 0u) << "a blank board shows no letters";
+    EXPECT_GE(CountShown(named, renamed, Ink), 20u) << "another name, other letters";
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// A station's name on its name board: the name lettered once with the UI's font into a texture
+// of the board's colours, and laid on the face the board turns to the line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/gl/GlHandles.h"
+#include "platform/desktop/gl/GpuMesh.h"
+#include "platform/desktop/gl/LineSide.h"
+#include "platform/desktop/gl/ShapeDraws.h"
+
+namespace trainsim::desktop {
+
+class FontAtlas;
+
+// RGBA rows, top row first, of `name` in `ink` on `ground`, as large as fits `width` x `height`.
+std::vector<std::uint8_t> LetterName(const FontAtlas& atlas, const std::string& name, int width,
+                                     int height, glm::vec4 ground, glm::vec4 ink);
+
+class BoardLettering {
+public:
+    static constexpr int kWidth = 512;
+    static constexpr int kHeight = 100;
+
+    // The font is read the first time a name is lettered.
+    void SetFont(std::filesystem::path font) { font_ = std::move(font); }
+    // The draw of `name` on `face`, placed by `owner`; nothing when the font cannot be read.
+    void Emit(const std::string& name, const BoardFace& face, const glm::mat4& owner,
+              std::vector<ShapeDraw>& out);
+    // Forgets the names not shown for a while.
+    void Prune();
+
+private:
+    GLuint TextureOf(const std::string& name);
+
+    std::filesystem::path font_;
+    std::unique_ptr<FontAtlas> atlas_;
+    bool fontTried_ = false;
+    std::unique_ptr<GpuMesh> quad_;
+    struct Lettered {
+        GlTexture texture;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Lettered> names_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace trainsim::desktop
