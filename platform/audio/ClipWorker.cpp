@@ -9,6 +9,8 @@
 
 namespace trainsim {
 
+ClipWorker::ClipWorker(Threading threading) : threading_(threading) {}
+
 ClipWorker::~ClipWorker() {
     {
         const std::lock_guard lock(mutex_);
@@ -25,7 +27,7 @@ void ClipWorker::Add(const AudioClip& clip) {
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(Job{clip.Recipe(), clip.Made()});
-        if (!thread_.joinable()) {
+        if (threading_ == Threading::OwnThread && !thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
         }
     }
@@ -50,7 +52,30 @@ std::size_t ClipWorker::Pending() const {
 
 bool ClipWorker::WaitUntilDone(std::chrono::milliseconds within) const {
     std::unique_lock lock(mutex_);
+    if (threading_ == Threading::Caller) {
+        return queue_.empty() && inHand_ == 0;
+    }
     return changed_.wait_for(lock, within, [this] { return queue_.empty() && inHand_ == 0; });
+}
+
+void ClipWorker::Make(const Job& job) {
+    if (!job.made->Get()) {
+        job.made->Set(std::make_shared<const std::vector<float>>(Synthesise(*job.recipe)));
+    }
+}
+
+bool ClipWorker::MakeNext() {
+    Job job;
+    {
+        const std::lock_guard lock(mutex_);
+        if (threading_ != Threading::Caller || queue_.empty()) {
+            return false;
+        }
+        job = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    Make(job);
+    return true;
 }
 
 void ClipWorker::Run() {
@@ -64,9 +89,7 @@ void ClipWorker::Run() {
         queue_.pop_front();
         ++inHand_;
         lock.unlock();
-        if (!job.made->Get()) {
-            job.made->Set(std::make_shared<const std::vector<float>>(Synthesise(*job.recipe)));
-        }
+        Make(job);
         lock.lock();
         --inHand_;
         changed_.notify_all();

@@ -1,4 +1,5 @@
-// Makes clips' samples on a thread of its own, so that no frame ever waits on synthesis.
+// Makes clips' samples on a thread of its own, so that no frame ever waits on synthesis; where
+// there are no threads (the browser), on the caller's, one clip at a time between frames.
 #pragma once
 
 #include <chrono>
@@ -16,7 +17,12 @@ class ClipSamples;
 
 class ClipWorker {
 public:
-    ClipWorker() = default;
+    enum class Threading {
+        OwnThread,  ///< a thread of its own starts with the first clip
+        Caller,     ///< nothing is made until MakeNext is called
+    };
+
+    explicit ClipWorker(Threading threading = Threading::OwnThread);
     // Finishes the clip in hand, drops the rest and joins the thread.
     ~ClipWorker();
     ClipWorker(const ClipWorker&) = delete;
@@ -29,8 +35,12 @@ public:
     void Hurry(const ClipSamples& made);
     // Clips queued or in hand.
     std::size_t Pending() const;
-    // Blocks until every queued clip is made; false when `within` passes first.
+    // Blocks until every queued clip is made; false when `within` passes first. Without a thread
+    // nothing is made meanwhile: true only when nothing is left.
     bool WaitUntilDone(std::chrono::milliseconds within) const;
+    // Without a thread: makes the clip at the front of the queue here and now; false when none
+    // was waiting. With one it leaves the work to the thread and returns false.
+    bool MakeNext();
 
 private:
     struct Job {
@@ -38,7 +48,9 @@ private:
         std::shared_ptr<ClipSamples> made;
     };
     void Run();
+    static void Make(const Job& job);
 
+    const Threading threading_;
     mutable std::mutex mutex_;  ///< guards what follows
     mutable std::condition_variable changed_;
     std::deque<Job> queue_;

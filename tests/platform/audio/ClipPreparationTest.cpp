@@ -107,5 +107,41 @@ TEST_F(ClipPreparation, PlayingWhileTheWorkerRunsIsHeardInFullAndClosingWaitsFor
     EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
 }
 
+TEST_F(ClipPreparation, WithoutThreadsOneClipIsMadeEachFrameTheOneAPlayerWaitsForFirst) {
+    mixer.MakeClipsBetweenFrames();
+    std::vector<Ref<AudioClip>> clips;
+    for (const char* wave : {"saw", "square", "triangle"}) {
+        clips.push_back(AddClip(std::string("Queued_") + wave, ToneClip(0.1, wave), false));
+        mixer.PrepareInBackground(*clips.back());
+    }
+    EXPECT_FALSE(mixer.WaitUntilPrepared(kPatience)) << "nothing makes them while it waits";
+    const auto cached = [&clips] {
+        std::vector<bool> made;
+        for (const Ref<AudioClip>& clip : clips) {
+            made.push_back(clip->Cached());
+        }
+        return made;
+    };
+    EXPECT_EQ(cached(), (std::vector<bool>{false, false, false}));
+
+    MixFrames(64);  // the device is there
+    AudioSource& last = MakeSource("Last", clips[2]);
+    last.Play();
+    EXPECT_EQ(Rms(MixLeft(256)), 0.0) << "not made inside the call that plays it";
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{false, false, true}));
+    const std::vector<float> heard = MixLeft(static_cast<int>(clips[2]->SampleCount()));
+    EXPECT_EQ(heard, *clips[2]->ReadySamples()) << "heard from its start";
+
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{true, false, true}));
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
+    for (const Ref<AudioClip>& clip : clips) {
+        EXPECT_EQ(*clip->ReadySamples(), Synthesise(*clip->Recipe())) << clip->name();
+    }
+}
+
 }  // namespace
 }  // namespace trainsim::audio_test
