@@ -140,7 +140,7 @@ bool AudioMixer::DeviceAttached() const {
 
 void AudioMixer::OnTweens() {
     if (worker_) {
-        worker_->MakeNext();  // only where no thread makes the clips
+        worker_->MakeSome(kClipSamplesPerFrame);  // only where no thread makes the clips
     }
     const std::int64_t now = runtime_->time().ticks();
     std::lock_guard lock(mutex_);

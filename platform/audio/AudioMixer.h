@@ -33,7 +33,7 @@ class Runtime;
 // and with one PrepareInBackground makes them on a worker. A clip played before it is made is
 // playing (and traced) from the call on, and is heard from its start once its samples are there.
 // Where there are no threads (the browser) MakeClipsBetweenFrames has the main thread make them
-// instead, one a frame in the tween phase, a clip waiting to be heard first.
+// instead, a slice each frame in the tween phase, a clip waiting to be heard first.
 class AudioMixer : public Service {
 public:
     using VoiceId = std::uint64_t;
@@ -65,9 +65,12 @@ public:
     void PrepareInBackground(const AudioClip& clip);
     // Blocks until the worker has made every clip it was given; false when `within` passes.
     bool WaitUntilPrepared(std::chrono::milliseconds within) const;
-    // Clips given from now on are made on the main thread, one each frame. Call it before the
-    // first PrepareInBackground.
+    // Clips given from now on are made on the main thread, kClipSamplesPerFrame samples' worth
+    // each frame. Call it before the first PrepareInBackground.
     void MakeClipsBetweenFrames();
+    // A few milliseconds of synthesis in the browser: the longest music takes a second or two
+    // of frames, and none of them stalls.
+    static constexpr std::size_t kClipSamplesPerFrame = 32768;
 
     void SetDeviceAttached(bool attached);
     bool DeviceAttached() const;

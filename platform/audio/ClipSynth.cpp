@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/audio/AudioClip.h"
 
@@ -37,6 +38,13 @@ public:
         h ^= h >> 13;
         state_ = h == 0 ? 0x6d2b79f5u : h;
     }
+    // Picks up a generator where State left it.
+    static Noise Resumed(std::uint32_t state) {
+        Noise noise(0);
+        noise.state_ = state;
+        return noise;
+    }
+    std::uint32_t State() const { return state_; }
     double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -85,17 +93,19 @@ std::int64_t ToSamples(double seconds, double rate) {
     return std::llround(std::max(0.0, seconds) * rate);
 }
 
-// Adds one note into `out`, cut where `out` ends.
-void RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, double rate,
-                Noise& noise, std::vector<double>& out) {
+// Adds samples [from, to) of one note into `out` (cut where `out` ends), its oscillator at
+// `phase`; returns where the note ends in `out`, and leaves `phase` where the slice ended.
+std::int64_t RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, double rate,
+                        Noise& noise, std::vector<double>& out, std::int64_t from, std::int64_t to,
+                        double& phase) {
     const std::int64_t first = ToSamples(note.start, rate);
     const std::int64_t held = ToSamples(note.length, rate);
     const std::int64_t released = ToSamples(track.envelope.release, rate);
     const double offLevel = HeldLevel(track.envelope, static_cast<double>(held) / rate);
     const double step = note.frequency / rate;
     const auto size = static_cast<std::int64_t>(out.size());
-    double phase = 0.0;
-    for (std::int64_t k = 0; k < held + released && first + k < size; ++k) {
+    const std::int64_t end = std::max<std::int64_t>(0, std::min(held + released, size - first));
+    for (std::int64_t k = from; k < std::min(to, end); ++k) {
         double level = 0.0;
         if (k < held) {
             level = HeldLevel(track.envelope, static_cast<double>(k) / rate);
@@ -108,6 +118,7 @@ void RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, doub
         phase += step;
         phase -= std::floor(phase);
     }
+    return end;
 }
 
 // Two gentle one-pole stages: takes the buzz off squares and saws without a ringing edge.
@@ -138,35 +149,95 @@ std::size_t TrackEnd(const AudioClip::Track& track, double rate) {
 }  // namespace
 
 std::vector<float> Synthesise(const AudioClip& clip) {
-    const std::size_t count = clip.SampleCount();
-    if (count == 0) {
-        return {};
+    ClipSynthesis synthesis(clip);
+    while (!synthesis.Advance(std::numeric_limits<std::size_t>::max())) {
     }
-    const double rate = static_cast<double>(std::max(1, clip.sampleRate));
-    std::vector<double> mix(count, 0.0);
-    for (const AudioClip::Track& track : clip.tracks) {
-        // A wrapping clip renders its tails in full and folds them onto its start.
-        std::vector<double> sound(clip.wrap ? std::max(count, TrackEnd(track, rate)) : count, 0.0);
-        Noise noise(track.seed);
-        for (const AudioClip::Note& note : track.notes) {
-            RenderNote(track, note, rate, noise, sound);
+    return synthesis.Take();
+}
+
+ClipSynthesis::ClipSynthesis(const AudioClip& clip)
+    : clip_(&clip),
+      count_(clip.SampleCount()),
+      rate_(static_cast<double>(std::max(1, clip.sampleRate))) {
+    done_ = count_ == 0;
+}
+
+bool ClipSynthesis::Advance(std::size_t samples) {
+    std::size_t spent = 0;
+    while (!done_ && (spent == 0 || spent < samples)) {
+        if (track_ == clip_->tracks.size()) {
+            Finish();
+            break;
         }
-        LowPass(sound, track.lowpass, rate);
-        for (std::size_t i = 0; i < sound.size(); ++i) {
-            mix[i % count] += sound[i] * track.volume;
+        const AudioClip::Track& track = clip_->tracks[track_];
+        if (!trackStarted_) {
+            if (mix_.empty()) {
+                mix_.assign(count_, 0.0);
+            }
+            // A wrapping clip renders its tails in full and folds them onto its start.
+            sound_.assign(clip_->wrap ? std::max(count_, TrackEnd(track, rate_)) : count_, 0.0);
+            noise_ = Noise(track.seed).State();
+            note_ = 0;
+            noteSample_ = 0;
+            phase_ = 0.0;
+            trackStarted_ = true;
+        }
+        if (note_ < track.notes.size()) {
+            spent += RenderSlice(samples - std::min(samples, spent));
+        } else {
+            spent += FinishTrack();
         }
     }
+    return done_;
+}
+
+std::size_t ClipSynthesis::RenderSlice(std::size_t allowance) {
+    const AudioClip::Track& track = clip_->tracks[track_];
+    // Far longer than any note, and far from overflowing a sample index.
+    constexpr std::size_t kLongest = std::size_t{1} << 30;
+    const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(allowance, 1, kLongest));
+    const std::int64_t from = noteSample_;
+    Noise noise = Noise::Resumed(noise_);
+    const std::int64_t end =
+        RenderNote(track, track.notes[note_], rate_, noise, sound_, from, from + most, phase_);
+    noise_ = noise.State();
+    noteSample_ = std::max(from, std::min(end, from + most));
+    if (noteSample_ >= end) {
+        ++note_;
+        noteSample_ = 0;
+        phase_ = 0.0;
+    }
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(end, from + most) - from)) +
+           1;
+}
+
+std::size_t ClipSynthesis::FinishTrack() {
+    const AudioClip::Track& track = clip_->tracks[track_];
+    const std::size_t cost = sound_.size() + 1;
+    LowPass(sound_, track.lowpass, rate_);
+    for (std::size_t i = 0; i < sound_.size(); ++i) {
+        mix_[i % count_] += sound_[i] * track.volume;
+    }
+    sound_ = {};
+    trackStarted_ = false;
+    ++track_;
+    return cost;
+}
+
+void ClipSynthesis::Finish() {
+    mix_.resize(count_, 0.0);  // a clip without tracks is silence
     // Loud chords are turned down as a whole rather than clipped.
     double peak = 0.0;
-    for (double s : mix) {
+    for (double s : mix_) {
         peak = std::max(peak, std::abs(s));
     }
     const double gain = peak > 1.0 ? 1.0 / peak : 1.0;
-    std::vector<float> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
+    samples_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        samples_[i] = static_cast<float>(std::clamp(mix_[i] * gain, -1.0, 1.0));
     }
-    return samples;
+    mix_ = {};
+    done_ = true;
 }
 
 }  // namespace trainsim

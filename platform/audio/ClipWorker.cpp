@@ -26,7 +26,7 @@ ClipWorker::~ClipWorker() {
 void ClipWorker::Add(const AudioClip& clip) {
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back(Job{clip.Recipe(), clip.Made()});
+        queue_.push_back(Job{clip.Recipe(), clip.Made(), nullptr});
         if (threading_ == Threading::OwnThread && !thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
         }
@@ -64,17 +64,26 @@ void ClipWorker::Make(const Job& job) {
     }
 }
 
-bool ClipWorker::MakeNext() {
-    Job job;
-    {
-        const std::lock_guard lock(mutex_);
-        if (threading_ != Threading::Caller || queue_.empty()) {
-            return false;
-        }
-        job = std::move(queue_.front());
-        queue_.pop_front();
+bool ClipWorker::MakeSome(std::size_t samples) {
+    // Only this thread reaches the queue here: the lock keeps the other members honest.
+    std::unique_lock lock(mutex_);
+    if (threading_ != Threading::Caller || queue_.empty()) {
+        return false;
     }
-    Make(job);
+    Job& job = queue_.front();
+    lock.unlock();
+    if (!job.made->Get()) {
+        if (!job.progress) {
+            job.progress = std::make_unique<ClipSynthesis>(*job.recipe);
+        }
+        if (!job.progress->Advance(samples)) {
+            return true;
+        }
+        job.made->Set(std::make_shared<const std::vector<float>>(job.progress->Take()));
+    }
+    lock.lock();
+    queue_.pop_front();
+    changed_.notify_all();
     return true;
 }
 

@@ -1,5 +1,5 @@
 // Makes clips' samples on a thread of its own, so that no frame ever waits on synthesis; where
-// there are no threads (the browser), on the caller's, one clip at a time between frames.
+// there are no threads (the browser), on the caller's, a slice at a time between frames.
 #pragma once
 
 #include <chrono>
@@ -14,12 +14,13 @@ namespace trainsim {
 
 class AudioClip;
 class ClipSamples;
+class ClipSynthesis;
 
 class ClipWorker {
 public:
     enum class Threading {
         OwnThread,  ///< a thread of its own starts with the first clip
-        Caller,     ///< nothing is made until MakeNext is called
+        Caller,     ///< nothing is made but by MakeSome
     };
 
     explicit ClipWorker(Threading threading = Threading::OwnThread);
@@ -38,14 +39,16 @@ public:
     // Blocks until every queued clip is made; false when `within` passes first. Without a thread
     // nothing is made meanwhile: true only when nothing is left.
     bool WaitUntilDone(std::chrono::milliseconds within) const;
-    // Without a thread: makes the clip at the front of the queue here and now; false when none
-    // was waiting. With one it leaves the work to the thread and returns false.
-    bool MakeNext();
+    // Without a thread: works on the clip at the front of the queue here and now, for about
+    // `samples` samples (ClipSynthesis), and hands its samples over once they are made; false
+    // when no clip was waiting. With a thread it leaves the work to it and returns false.
+    bool MakeSome(std::size_t samples);
 
 private:
     struct Job {
         std::unique_ptr<AudioClip> recipe;
         std::shared_ptr<ClipSamples> made;
+        std::unique_ptr<ClipSynthesis> progress;  ///< without a thread: how far it has got
     };
     void Run();
     static void Make(const Job& job);

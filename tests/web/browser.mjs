@@ -95,11 +95,20 @@ async function shoot(name) {
   check(colours.size > 8, `${name} shows a picture (${colours.size} colours)`);
 }
 
-async function boot() {
+// endMovie: the splash is ended as soon as it shows (the first boot has checked it), which keeps
+// the reloads short.
+async function boot({endMovie = false} = {}) {
   const start = Date.now();
   await page.goto(address);
   await page.waitForFunction(() => document.body.dataset.trainsim, {timeout: 30000});
   check(await page.evaluate(() => document.body.dataset.trainsim) === 'running', 'the game starts on the page');
+  if (endMovie) {
+    await until('the splash movie shows', () => page.evaluate(() => {
+      if (!Module.trainsimMovie) return false;
+      Module.trainsimMovie.end('');
+      return true;
+    }));
+  }
   return start;
 }
 
@@ -193,7 +202,7 @@ const keptMusic = () => page.evaluate(() => window.keptSettings.map(kept => {
   const entry = (kept.keys || {}).MusicLevel;
   return entry ? Object.values(entry)[0] : null;
 }));
-await boot();
+await boot({endMovie: true});
 await until('the main menu is up after a reload', menuReady);
 check(!(await ask('trainsim_dialog')).open, 'the consent answer is kept over a reload');
 await tap('MainMenuCanvas/Main Menu/Settings');
@@ -232,7 +241,7 @@ await until('the music volume follows the tap', async () => {
 await until('the changed volume reaches IndexedDB',
             async () => (await keptMusic()).some(kept => Math.abs(kept - changed) < 1e-3));
 await shoot('web-settings.png');
-await boot();
+await boot({endMovie: true});
 await until('the main menu is up after the second reload', menuReady);
 await tap('MainMenuCanvas/Main Menu/Settings');
 await until('Settings opens again', async () => (await object(music)).active);

@@ -107,7 +107,7 @@ TEST_F(ClipPreparation, PlayingWhileTheWorkerRunsIsHeardInFullAndClosingWaitsFor
     EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
 }
 
-TEST_F(ClipPreparation, WithoutThreadsOneClipIsMadeEachFrameTheOneAPlayerWaitsForFirst) {
+TEST_F(ClipPreparation, WithoutThreadsClipsAreMadeBetweenFramesTheOneAPlayerWaitsForFirst) {
     mixer.MakeClipsBetweenFrames();
     std::vector<Ref<AudioClip>> clips;
     for (const char* wave : {"saw", "square", "triangle"}) {
@@ -141,6 +141,26 @@ TEST_F(ClipPreparation, WithoutThreadsOneClipIsMadeEachFrameTheOneAPlayerWaitsFo
     for (const Ref<AudioClip>& clip : clips) {
         EXPECT_EQ(*clip->ReadySamples(), Synthesise(*clip->Recipe())) << clip->name();
     }
+}
+
+TEST_F(ClipPreparation, WithoutThreadsALongClipIsSpreadOverFrames) {
+    mixer.MakeClipsBetweenFrames();
+    // Five frames' worth of synthesis, each of its three tracks over one and a half.
+    const double seconds = 5.0 * AudioMixer::kClipSamplesPerFrame / 3.0 / 22050.0;
+    Json json = ToneClip(seconds, "saw", 110.0);
+    json["tracks"].push_back(json["tracks"][0]);
+    json["tracks"].push_back(ToneClip(seconds, "noise")["tracks"][0]);
+    const Ref<AudioClip> music = AddClip("LongMusic", json, false);
+    mixer.PrepareInBackground(*music);
+    int frames = 0;
+    while (!music->Cached() && frames < 100) {
+        runtime.Step(0.01);
+        ++frames;
+    }
+    EXPECT_GE(frames, 4);
+    EXPECT_LE(frames, 8);
+    ASSERT_TRUE(music->Cached());
+    EXPECT_EQ(*music->ReadySamples(), Synthesise(*music->Recipe()));
 }
 
 }  // namespace
