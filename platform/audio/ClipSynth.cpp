@@ -121,19 +121,10 @@ std::int64_t RenderNote(const AudioClip::Track& track, const AudioClip::Note& no
     return end;
 }
 
-// Two gentle one-pole stages: takes the buzz off squares and saws without a ringing edge.
-void LowPass(std::vector<double>& samples, double cutoff, double rate) {
-    if (!(cutoff > 0.0)) {
-        return;
-    }
-    const double a = 1.0 - std::exp(-kTwoPi * cutoff / rate);
-    double first = 0.0;
-    double second = 0.0;
-    for (double& s : samples) {
-        first += a * (s - first);
-        second += a * (first - second);
-        s = second;
-    }
+// A track's low-pass is two gentle one-pole stages: they take the buzz off squares and saws
+// without a ringing edge. Each stage moves this share of the way to its input every sample.
+double LowPassShare(double cutoff, double rate) {
+    return cutoff > 0.0 ? 1.0 - std::exp(-kTwoPi * cutoff / rate) : 0.0;
 }
 
 // Where the track's last sound ends, in samples.
@@ -163,81 +154,119 @@ ClipSynthesis::ClipSynthesis(const AudioClip& clip)
 }
 
 bool ClipSynthesis::Advance(std::size_t samples) {
+    // Far more than any clip's samples, and far from overflowing a sample index.
+    constexpr std::size_t kLongest = std::size_t{1} << 30;
     std::size_t spent = 0;
     while (!done_ && (spent == 0 || spent < samples)) {
-        if (track_ == clip_->tracks.size()) {
-            Finish();
-            break;
-        }
-        const AudioClip::Track& track = clip_->tracks[track_];
-        if (!trackStarted_) {
-            if (mix_.empty()) {
-                mix_.assign(count_, 0.0);
-            }
-            // A wrapping clip renders its tails in full and folds them onto its start.
-            sound_.assign(clip_->wrap ? std::max(count_, TrackEnd(track, rate_)) : count_, 0.0);
-            noise_ = Noise(track.seed).State();
-            note_ = 0;
-            noteSample_ = 0;
-            phase_ = 0.0;
-            trackStarted_ = true;
-        }
-        if (note_ < track.notes.size()) {
-            spent += RenderSlice(samples - std::min(samples, spent));
-        } else {
-            spent += FinishTrack();
+        const std::size_t allowance = std::clamp<std::size_t>(samples - spent, 1, kLongest);
+        switch (stage_) {
+            case Stage::Render:
+                spent += Render(allowance);
+                break;
+            case Stage::Filter:
+                spent += Filter(allowance);
+                break;
+            case Stage::Peak:
+            case Stage::Write:
+                spent += Finish(allowance);
+                break;
         }
     }
     return done_;
 }
 
-std::size_t ClipSynthesis::RenderSlice(std::size_t allowance) {
+std::size_t ClipSynthesis::Render(std::size_t allowance) {
+    if (track_ == clip_->tracks.size()) {
+        mix_.resize(count_, 0.0);  // a clip without tracks is silence
+        stage_ = Stage::Peak;
+        at_ = 0;
+        return 1;
+    }
     const AudioClip::Track& track = clip_->tracks[track_];
-    // Far longer than any note, and far from overflowing a sample index.
-    constexpr std::size_t kLongest = std::size_t{1} << 30;
-    const auto most = static_cast<std::int64_t>(std::clamp<std::size_t>(allowance, 1, kLongest));
-    const std::int64_t from = noteSample_;
+    if (!trackStarted_) {
+        if (mix_.empty()) {
+            mix_.assign(count_, 0.0);
+        }
+        // A wrapping clip renders its tails in full and folds them onto its start.
+        sound_.assign(clip_->wrap ? std::max(count_, TrackEnd(track, rate_)) : count_, 0.0);
+        noise_ = Noise(track.seed).State();
+        note_ = 0;
+        at_ = 0;
+        phase_ = 0.0;
+        trackStarted_ = true;
+    }
+    if (note_ == track.notes.size()) {
+        stage_ = Stage::Filter;
+        at_ = 0;
+        low_ = {0.0, 0.0};
+        return 1;
+    }
+    const auto most = static_cast<std::int64_t>(allowance);
+    const auto from = static_cast<std::int64_t>(at_);
     Noise noise = Noise::Resumed(noise_);
     const std::int64_t end =
         RenderNote(track, track.notes[note_], rate_, noise, sound_, from, from + most, phase_);
     noise_ = noise.State();
-    noteSample_ = std::max(from, std::min(end, from + most));
-    if (noteSample_ >= end) {
+    const std::int64_t reached = std::max(from, std::min(end, from + most));
+    at_ = static_cast<std::size_t>(reached);
+    if (reached >= end) {
         ++note_;
-        noteSample_ = 0;
+        at_ = 0;
         phase_ = 0.0;
     }
-    return static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(end, from + most) - from)) +
-           1;
+    return static_cast<std::size_t>(reached - from) + 1;
 }
 
-std::size_t ClipSynthesis::FinishTrack() {
+std::size_t ClipSynthesis::Filter(std::size_t allowance) {
     const AudioClip::Track& track = clip_->tracks[track_];
-    const std::size_t cost = sound_.size() + 1;
-    LowPass(sound_, track.lowpass, rate_);
-    for (std::size_t i = 0; i < sound_.size(); ++i) {
-        mix_[i % count_] += sound_[i] * track.volume;
+    const double share = LowPassShare(track.lowpass, rate_);
+    const std::size_t from = at_;
+    const std::size_t to = std::min(sound_.size(), from + allowance);
+    for (std::size_t i = from; i < to; ++i) {
+        double s = sound_[i];
+        if (share > 0.0) {
+            low_[0] += share * (s - low_[0]);
+            low_[1] += share * (low_[0] - low_[1]);
+            s = low_[1];
+        }
+        mix_[i % count_] += s * track.volume;
     }
-    sound_ = {};
-    trackStarted_ = false;
-    ++track_;
-    return cost;
+    at_ = to;
+    if (at_ == sound_.size()) {
+        sound_ = {};
+        trackStarted_ = false;
+        ++track_;
+        stage_ = Stage::Render;
+    }
+    return to - from + 1;
 }
 
-void ClipSynthesis::Finish() {
-    mix_.resize(count_, 0.0);  // a clip without tracks is silence
-    // Loud chords are turned down as a whole rather than clipped.
-    double peak = 0.0;
-    for (double s : mix_) {
-        peak = std::max(peak, std::abs(s));
+std::size_t ClipSynthesis::Finish(std::size_t allowance) {
+    const std::size_t from = at_;
+    const std::size_t to = std::min(count_, from + allowance);
+    if (stage_ == Stage::Peak) {
+        // Loud chords are turned down as a whole rather than clipped.
+        for (std::size_t i = from; i < to; ++i) {
+            peak_ = std::max(peak_, std::abs(mix_[i]));
+        }
+        at_ = to;
+        if (at_ == count_) {
+            stage_ = Stage::Write;
+            at_ = 0;
+            samples_.resize(count_);
+        }
+        return to - from + 1;
     }
-    const double gain = peak > 1.0 ? 1.0 / peak : 1.0;
-    samples_.resize(count_);
-    for (std::size_t i = 0; i < count_; ++i) {
+    const double gain = peak_ > 1.0 ? 1.0 / peak_ : 1.0;
+    for (std::size_t i = from; i < to; ++i) {
         samples_[i] = static_cast<float>(std::clamp(mix_[i] * gain, -1.0, 1.0));
     }
-    mix_ = {};
-    done_ = true;
+    at_ = to;
+    if (at_ == count_) {
+        mix_ = {};
+        done_ = true;
+    }
+    return to - from + 1;
 }
 
 }  // namespace trainsim

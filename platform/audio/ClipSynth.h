@@ -1,6 +1,7 @@
 // Turns a clip's notes into samples: oscillators, envelopes, a soft low-pass, the mix of tracks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,21 +30,28 @@ public:
     std::vector<float> Take() { return std::move(samples_); }
 
 private:
-    std::size_t RenderSlice(std::size_t allowance);
-    std::size_t FinishTrack();
-    void Finish();
+    // Each track's notes are rendered, then it is softened and added to the mix; once every
+    // track is in, the mix's peak is found and the samples written.
+    enum class Stage { Render, Filter, Peak, Write };
+    // Each works on for at most `allowance` samples and returns the work it did (at least 1).
+    std::size_t Render(std::size_t allowance);
+    std::size_t Filter(std::size_t allowance);
+    std::size_t Finish(std::size_t allowance);
 
     const AudioClip* clip_;
     std::size_t count_ = 0;
     double rate_ = 1.0;
+    Stage stage_ = Stage::Render;
+    std::size_t at_ = 0;  ///< how far the stage has got: into the note, the track or the mix
     std::vector<double> mix_;
-    std::size_t track_ = 0;  ///< the track being rendered
+    std::size_t track_ = 0;  ///< the track being rendered or softened
     bool trackStarted_ = false;
     std::vector<double> sound_;  ///< the track's own samples, before its low-pass
     std::uint32_t noise_ = 0;    ///< the track's noise generator, carried from note to note
-    std::size_t note_ = 0;       ///< the note being rendered, and how far into it
-    std::int64_t noteSample_ = 0;
+    std::size_t note_ = 0;       ///< the note being rendered
     double phase_ = 0.0;
+    std::array<double, 2> low_{};  ///< the low-pass's two stages, carried from slice to slice
+    double peak_ = 0.0;
     bool done_ = false;
     std::vector<float> samples_;
 };

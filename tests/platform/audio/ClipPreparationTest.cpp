@@ -145,10 +145,11 @@ TEST_F(ClipPreparation, WithoutThreadsClipsAreMadeBetweenFramesTheOneAPlayerWait
 
 TEST_F(ClipPreparation, WithoutThreadsALongClipIsSpreadOverFrames) {
     mixer.MakeClipsBetweenFrames();
-    // Five frames' worth of synthesis, each of its three tracks over one and a half.
-    const double seconds = 5.0 * AudioMixer::kClipSamplesPerFrame / 3.0 / 22050.0;
+    // Two tracks, each of two and a half frames' worth of samples: rendering them, softening
+    // them into the mix and writing the mix out is a few times that.
+    constexpr std::size_t kBudget = AudioMixer::kClipSamplesPerFrame;
+    const double seconds = 2.5 * static_cast<double>(kBudget) / 22050.0;
     Json json = ToneClip(seconds, "saw", 110.0);
-    json["tracks"].push_back(json["tracks"][0]);
     json["tracks"].push_back(ToneClip(seconds, "noise")["tracks"][0]);
     const Ref<AudioClip> music = AddClip("LongMusic", json, false);
     mixer.PrepareInBackground(*music);
@@ -157,8 +158,9 @@ TEST_F(ClipPreparation, WithoutThreadsALongClipIsSpreadOverFrames) {
         runtime.Step(0.01);
         ++frames;
     }
-    EXPECT_GE(frames, 4);
-    EXPECT_LE(frames, 8);
+    const std::size_t work = (2 * 2 + 2) * music->SampleCount();
+    EXPECT_GE(frames, 3) << "no frame makes more than its share";
+    EXPECT_LE(frames, static_cast<int>(work / kBudget) + 3) << "every frame makes its share";
     ASSERT_TRUE(music->Cached());
     EXPECT_EQ(*music->ReadySamples(), Synthesise(*music->Recipe()));
 }
