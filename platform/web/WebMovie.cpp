@@ -45,6 +45,10 @@ EM_JS(int, ShowPageMovie,
               Module.trainsimMovieProblem = problem;
               window.removeEventListener("pointerdown", cancel, true);
               window.removeEventListener("keydown", cancel, true);
+              // Let go of the file before its address goes, so the element stops reading it.
+              video.pause();
+              video.removeAttribute("src");
+              video.load();
               video.remove();
               URL.revokeObjectURL(address);
           };
