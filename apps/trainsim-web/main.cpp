@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebMovie.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ struct WebGame {
 std::unique_ptr<WebGame> game;
 
 void Frame() {
+    // A movie over the page stands for the desktop's movie screen, which keeps its frame until
+    // the movie ends: the next frame is measured from the one before the movie.
+    if (trainsim::web::MovieShowing()) {
+        return;
+    }
     const double now = emscripten_get_now();
     game->platform->Frame((now - game->last) / 1000.0);
     game->last = now;

@@ -139,6 +139,9 @@ bool AudioMixer::DeviceAttached() const {
 }
 
 void AudioMixer::OnTweens() {
+    if (worker_) {
+        worker_->MakeSome(kClipSamplesPerFrame);  // only where no thread makes the clips
+    }
     const std::int64_t now = runtime_->time().ticks();
     std::lock_guard lock(mutex_);
     held_ = runtime_->Held();
@@ -163,13 +166,17 @@ void AudioMixer::PrepareInBackground(const AudioClip& clip) {
         return;
     }
     if (!worker_) {
-        worker_ = std::make_unique<ClipWorker>();
+        worker_ = std::make_unique<ClipWorker>(clipThreading_);
     }
     worker_->Add(clip);
 }
 
 bool AudioMixer::WaitUntilPrepared(std::chrono::milliseconds within) const {
     return !worker_ || worker_->WaitUntilDone(within);
+}
+
+void AudioMixer::MakeClipsBetweenFrames() {
+    clipThreading_ = ClipWorker::Threading::Caller;
 }
 
 void AudioMixer::Mix(float* interleavedStereo, int frames, int deviceSampleRate) {

@@ -29,9 +29,11 @@ class Runtime;
 // The first Mix call attaches the device; SetDeviceAttached(false) gives the clock back to the
 // game (the device closed).
 //
-// Clips are never synthesised on the main thread: without a device none is needed, and with
-// one PrepareInBackground makes them on a worker. A clip played before it is made is playing
-// (and traced) from the call on, and is heard from its start once its samples are there.
+// Clips are never synthesised inside a call that plays them: without a device none is needed,
+// and with one PrepareInBackground makes them on a worker. A clip played before it is made is
+// playing (and traced) from the call on, and is heard from its start once its samples are there.
+// Where there are no threads (the browser) MakeClipsBetweenFrames has the main thread make them
+// instead, a slice each frame in the tween phase, a clip waiting to be heard first.
 class AudioMixer : public Service {
 public:
     using VoiceId = std::uint64_t;
@@ -63,6 +65,12 @@ public:
     void PrepareInBackground(const AudioClip& clip);
     // Blocks until the worker has made every clip it was given; false when `within` passes.
     bool WaitUntilPrepared(std::chrono::milliseconds within) const;
+    // Clips given from now on are made on the main thread, kClipSamplesPerFrame samples' worth
+    // each frame. Call it before the first PrepareInBackground.
+    void MakeClipsBetweenFrames();
+    // A few milliseconds of synthesis in the browser: the longest music takes a second or two
+    // of frames, and none of them stalls.
+    static constexpr std::size_t kClipSamplesPerFrame = 32768;
 
     void SetDeviceAttached(bool attached);
     bool DeviceAttached() const;
@@ -94,6 +102,7 @@ private:
     std::vector<Voice> mixing_;  ///< the device thread's copy, kept to reuse its memory
 
     std::unique_ptr<ClipWorker> worker_;  ///< made with the first clip to prepare
+    ClipWorker::Threading clipThreading_ = ClipWorker::Threading::OwnThread;
 };
 
 // Adds the mixer to `runtime` (or finds the one already there).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/audio/AudioClip.h"
 
@@ -37,6 +38,13 @@ public:
         h ^= h >> 13;
         state_ = h == 0 ? 0x6d2b79f5u : h;
     }
+    // Picks up a generator where State left it.
+    static Noise Resumed(std::uint32_t state) {
+        Noise noise(0);
+        noise.state_ = state;
+        return noise;
+    }
+    std::uint32_t State() const { return state_; }
     double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -85,17 +93,19 @@ std::int64_t ToSamples(double seconds, double rate) {
     return std::llround(std::max(0.0, seconds) * rate);
 }
 
-// Adds one note into `out`, cut where `out` ends.
-void RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, double rate,
-                Noise& noise, std::vector<double>& out) {
+// Adds samples [from, to) of one note into `out` (cut where `out` ends), its oscillator at
+// `phase`; returns where the note ends in `out`, and leaves `phase` where the slice ended.
+std::int64_t RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, double rate,
+                        Noise& noise, std::vector<double>& out, std::int64_t from, std::int64_t to,
+                        double& phase) {
     const std::int64_t first = ToSamples(note.start, rate);
     const std::int64_t held = ToSamples(note.length, rate);
     const std::int64_t released = ToSamples(track.envelope.release, rate);
     const double offLevel = HeldLevel(track.envelope, static_cast<double>(held) / rate);
     const double step = note.frequency / rate;
     const auto size = static_cast<std::int64_t>(out.size());
-    double phase = 0.0;
-    for (std::int64_t k = 0; k < held + released && first + k < size; ++k) {
+    const std::int64_t end = std::max<std::int64_t>(0, std::min(held + released, size - first));
+    for (std::int64_t k = from; k < std::min(to, end); ++k) {
         double level = 0.0;
         if (k < held) {
             level = HeldLevel(track.envelope, static_cast<double>(k) / rate);
@@ -108,21 +118,13 @@ void RenderNote(const AudioClip::Track& track, const AudioClip::Note& note, doub
         phase += step;
         phase -= std::floor(phase);
     }
+    return end;
 }
 
-// Two gentle one-pole stages: takes the buzz off squares and saws without a ringing edge.
-void LowPass(std::vector<double>& samples, double cutoff, double rate) {
-    if (!(cutoff > 0.0)) {
-        return;
-    }
-    const double a = 1.0 - std::exp(-kTwoPi * cutoff / rate);
-    double first = 0.0;
-    double second = 0.0;
-    for (double& s : samples) {
-        first += a * (s - first);
-        second += a * (first - second);
-        s = second;
-    }
+// A track's low-pass is two gentle one-pole stages: they take the buzz off squares and saws
+// without a ringing edge. Each stage moves this share of the way to its input every sample.
+double LowPassShare(double cutoff, double rate) {
+    return cutoff > 0.0 ? 1.0 - std::exp(-kTwoPi * cutoff / rate) : 0.0;
 }
 
 // Where the track's last sound ends, in samples.
@@ -138,35 +140,133 @@ std::size_t TrackEnd(const AudioClip::Track& track, double rate) {
 }  // namespace
 
 std::vector<float> Synthesise(const AudioClip& clip) {
-    const std::size_t count = clip.SampleCount();
-    if (count == 0) {
-        return {};
+    ClipSynthesis synthesis(clip);
+    while (!synthesis.Advance(std::numeric_limits<std::size_t>::max())) {
     }
-    const double rate = static_cast<double>(std::max(1, clip.sampleRate));
-    std::vector<double> mix(count, 0.0);
-    for (const AudioClip::Track& track : clip.tracks) {
+    return synthesis.Take();
+}
+
+ClipSynthesis::ClipSynthesis(const AudioClip& clip)
+    : clip_(&clip),
+      count_(clip.SampleCount()),
+      rate_(static_cast<double>(std::max(1, clip.sampleRate))) {
+    done_ = count_ == 0;
+}
+
+bool ClipSynthesis::Advance(std::size_t samples) {
+    // Far more than any clip's samples, and far from overflowing a sample index.
+    constexpr std::size_t kLongest = std::size_t{1} << 30;
+    std::size_t spent = 0;
+    while (!done_ && (spent == 0 || spent < samples)) {
+        const std::size_t allowance = std::clamp<std::size_t>(samples - spent, 1, kLongest);
+        switch (stage_) {
+            case Stage::Render:
+                spent += Render(allowance);
+                break;
+            case Stage::Filter:
+                spent += Filter(allowance);
+                break;
+            case Stage::Peak:
+            case Stage::Write:
+                spent += Finish(allowance);
+                break;
+        }
+    }
+    return done_;
+}
+
+std::size_t ClipSynthesis::Render(std::size_t allowance) {
+    if (track_ == clip_->tracks.size()) {
+        mix_.resize(count_, 0.0);  // a clip without tracks is silence
+        stage_ = Stage::Peak;
+        at_ = 0;
+        return 1;
+    }
+    const AudioClip::Track& track = clip_->tracks[track_];
+    if (!trackStarted_) {
+        if (mix_.empty()) {
+            mix_.assign(count_, 0.0);
+        }
         // A wrapping clip renders its tails in full and folds them onto its start.
-        std::vector<double> sound(clip.wrap ? std::max(count, TrackEnd(track, rate)) : count, 0.0);
-        Noise noise(track.seed);
-        for (const AudioClip::Note& note : track.notes) {
-            RenderNote(track, note, rate, noise, sound);
+        sound_.assign(clip_->wrap ? std::max(count_, TrackEnd(track, rate_)) : count_, 0.0);
+        noise_ = Noise(track.seed).State();
+        note_ = 0;
+        at_ = 0;
+        phase_ = 0.0;
+        trackStarted_ = true;
+    }
+    if (note_ == track.notes.size()) {
+        stage_ = Stage::Filter;
+        at_ = 0;
+        low_ = {0.0, 0.0};
+        return 1;
+    }
+    const auto most = static_cast<std::int64_t>(allowance);
+    const auto from = static_cast<std::int64_t>(at_);
+    Noise noise = Noise::Resumed(noise_);
+    const std::int64_t end =
+        RenderNote(track, track.notes[note_], rate_, noise, sound_, from, from + most, phase_);
+    noise_ = noise.State();
+    const std::int64_t reached = std::max(from, std::min(end, from + most));
+    at_ = static_cast<std::size_t>(reached);
+    if (reached >= end) {
+        ++note_;
+        at_ = 0;
+        phase_ = 0.0;
+    }
+    return static_cast<std::size_t>(reached - from) + 1;
+}
+
+std::size_t ClipSynthesis::Filter(std::size_t allowance) {
+    const AudioClip::Track& track = clip_->tracks[track_];
+    const double share = LowPassShare(track.lowpass, rate_);
+    const std::size_t from = at_;
+    const std::size_t to = std::min(sound_.size(), from + allowance);
+    for (std::size_t i = from; i < to; ++i) {
+        double s = sound_[i];
+        if (share > 0.0) {
+            low_[0] += share * (s - low_[0]);
+            low_[1] += share * (low_[0] - low_[1]);
+            s = low_[1];
         }
-        LowPass(sound, track.lowpass, rate);
-        for (std::size_t i = 0; i < sound.size(); ++i) {
-            mix[i % count] += sound[i] * track.volume;
+        mix_[i % count_] += s * track.volume;
+    }
+    at_ = to;
+    if (at_ == sound_.size()) {
+        sound_ = {};
+        trackStarted_ = false;
+        ++track_;
+        stage_ = Stage::Render;
+    }
+    return to - from + 1;
+}
+
+std::size_t ClipSynthesis::Finish(std::size_t allowance) {
+    const std::size_t from = at_;
+    const std::size_t to = std::min(count_, from + allowance);
+    if (stage_ == Stage::Peak) {
+        // Loud chords are turned down as a whole rather than clipped.
+        for (std::size_t i = from; i < to; ++i) {
+            peak_ = std::max(peak_, std::abs(mix_[i]));
         }
+        at_ = to;
+        if (at_ == count_) {
+            stage_ = Stage::Write;
+            at_ = 0;
+            samples_.resize(count_);
+        }
+        return to - from + 1;
     }
-    // Loud chords are turned down as a whole rather than clipped.
-    double peak = 0.0;
-    for (double s : mix) {
-        peak = std::max(peak, std::abs(s));
+    const double gain = peak_ > 1.0 ? 1.0 / peak_ : 1.0;
+    for (std::size_t i = from; i < to; ++i) {
+        samples_[i] = static_cast<float>(std::clamp(mix_[i] * gain, -1.0, 1.0));
     }
-    const double gain = peak > 1.0 ? 1.0 / peak : 1.0;
-    std::vector<float> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
+    at_ = to;
+    if (at_ == count_) {
+        mix_ = {};
+        done_ = true;
     }
-    return samples;
+    return to - from + 1;
 }
 
 }  // namespace trainsim

@@ -9,6 +9,8 @@
 
 namespace trainsim {
 
+ClipWorker::ClipWorker(Threading threading) : threading_(threading) {}
+
 ClipWorker::~ClipWorker() {
     {
         const std::lock_guard lock(mutex_);
@@ -24,8 +26,8 @@ ClipWorker::~ClipWorker() {
 void ClipWorker::Add(const AudioClip& clip) {
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back(Job{clip.Recipe(), clip.Made()});
-        if (!thread_.joinable()) {
+        queue_.push_back(Job{clip.Recipe(), clip.Made(), nullptr});
+        if (threading_ == Threading::OwnThread && !thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
         }
     }
@@ -50,7 +52,39 @@ std::size_t ClipWorker::Pending() const {
 
 bool ClipWorker::WaitUntilDone(std::chrono::milliseconds within) const {
     std::unique_lock lock(mutex_);
+    if (threading_ == Threading::Caller) {
+        return queue_.empty() && inHand_ == 0;
+    }
     return changed_.wait_for(lock, within, [this] { return queue_.empty() && inHand_ == 0; });
+}
+
+void ClipWorker::Make(const Job& job) {
+    if (!job.made->Get()) {
+        job.made->Set(std::make_shared<const std::vector<float>>(Synthesise(*job.recipe)));
+    }
+}
+
+bool ClipWorker::MakeSome(std::size_t samples) {
+    // Only this thread reaches the queue here: the lock keeps the other members honest.
+    std::unique_lock lock(mutex_);
+    if (threading_ != Threading::Caller || queue_.empty()) {
+        return false;
+    }
+    Job& job = queue_.front();
+    lock.unlock();
+    if (!job.made->Get()) {
+        if (!job.progress) {
+            job.progress = std::make_unique<ClipSynthesis>(*job.recipe);
+        }
+        if (!job.progress->Advance(samples)) {
+            return true;
+        }
+        job.made->Set(std::make_shared<const std::vector<float>>(job.progress->Take()));
+    }
+    lock.lock();
+    queue_.pop_front();
+    changed_.notify_all();
+    return true;
 }
 
 void ClipWorker::Run() {
@@ -64,9 +98,7 @@ void ClipWorker::Run() {
         queue_.pop_front();
         ++inHand_;
         lock.unlock();
-        if (!job.made->Get()) {
-            job.made->Set(std::make_shared<const std::vector<float>>(Synthesise(*job.recipe)));
-        }
+        Make(job);
         lock.lock();
         --inHand_;
         changed_.notify_all();

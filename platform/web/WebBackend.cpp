@@ -5,11 +5,14 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/audio/Audio.h"
 #include "platform/desktop/gl/Screenshot.h"
 #include "platform/desktop/overlays/OverlayStack.h"
 #include "platform/desktop/window/CanvasMapping.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/Assets.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/web/WebMovie.h"
 
 namespace trainsim::web {
 
@@ -61,14 +64,12 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
 }
 
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* data) {
-    if (event->hidden != 0) {
-        BackendOf(data).QueueHidden();
-    }
+    BackendOf(data).QueueAway(event->hidden != 0);
     return EM_FALSE;
 }
 
-EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* data) {
-    BackendOf(data).QueueHidden();
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* /*event*/, void* data) {
+    BackendOf(data).QueueAway(type == EMSCRIPTEN_EVENT_BLUR);
     return EM_FALSE;
 }
 
@@ -111,7 +112,8 @@ Result<std::shared_ptr<WebBackend>> WebBackend::Open(Runtime& runtime, const Web
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnBlur);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
     backend->FollowPageSize();
     return backend;
 }
@@ -129,6 +131,8 @@ WebBackend::~WebBackend() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    audio_.reset();
     // GL objects go while their context is still current.
     renderer_.reset();
     if (context_ > 0) {
@@ -158,11 +162,20 @@ glm::vec2 WebBackend::CanvasToPage(glm::vec2 canvasPoint) const {
 }
 
 void WebBackend::QueueWindowPointer(PointerEvent::Kind kind, glm::vec2 cssPoint, int pointer) {
+    if (MovieShowing()) {
+        return;  // as on the desktop, the movie's screen takes what the player does
+    }
     PointerEvent event;
     event.kind = kind;
     event.position = cssPoint * static_cast<float>(pixelRatio_);
     event.pointer = pointer;
     pointers_.push_back(event);
+}
+
+void WebBackend::QueueKey(Key key) {
+    if (!MovieShowing()) {
+        keys_.push_back(std::move(key));
+    }
 }
 
 void WebBackend::HandlePointer(const PointerEvent& pointer) {
@@ -194,8 +207,18 @@ void WebBackend::PumpEvents() {
     if (auto* networks = runtime_->FindService<AdNetworks>()) {
         ads_.Update(*networks, 0.0);
     }
-    if (std::exchange(hidden_, false)) {
-        runtime_->Suspend();
+    // As a phone suspends an app it leaves: no game time passes until the page is back.
+    if (const std::optional<bool> away = std::exchange(away_, std::nullopt);
+        away && *away != suspended_) {
+        suspended_ = *away;
+        if (suspended_) {
+            runtime_->Suspend();
+        } else {
+            runtime_->Resume();
+        }
+    }
+    if (const std::string problem = TakeMovieProblem(); !problem.empty()) {
+        runtime_->log().Warning("the movie stopped before its end: " + problem);
     }
     const desktop::CanvasMapping mapping = desktop::CanvasMapping::Fit(glm::vec2(FollowPageSize()));
     for (PointerEvent pointer : std::exchange(pointers_, {})) {
@@ -243,6 +266,31 @@ void WebBackend::OpenUrl(const std::string& address) {
         return;
     }
     OpenInNewTab(address.c_str());
+}
+
+std::unique_ptr<MoviePlayer> WebBackend::CreateMoviePlayer() {
+    return std::make_unique<WebMoviePlayer>();
+}
+
+void WebBackend::StartAudio(AudioMixer& mixer) {
+    if (audio_) {
+        return;
+    }
+    Result<std::unique_ptr<WebAudioDevice>> device = WebAudioDevice::Open(mixer);
+    if (!device) {
+        runtime_->log().Info("no sound: " + device.error());
+        return;
+    }
+    audio_ = std::move(device).value();
+    // No threads here: the clips are made between frames, one a frame, well before most play.
+    mixer.MakeClipsBetweenFrames();
+    if (const auto* assets = runtime_->FindService<Assets>()) {
+        PrepareAudioClips(*assets, mixer);
+    }
+}
+
+void WebBackend::StopAudio() {
+    audio_.reset();
 }
 
 Result<void> WebBackend::Screenshot(const std::filesystem::path& file) {

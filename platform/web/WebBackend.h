@@ -1,12 +1,14 @@
 // The browser's backend: a full-page canvas drawn by the desktop renderer on WebGL2, touch (each
 // finger its own pointer), mouse and keys turned into the same pointer events and input actions
-// as on the desktop, links through window.open, and the game suspended while the page is hidden.
+// as on the desktop, links through window.open, the game suspended while the page is hidden, sound
+// through Web Audio and movies in the page's own video element.
 #pragma once
 
 #include <emscripten/html5.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/desktop/overlays/AdOverlay.h"
 #include "platform/desktop/overlays/DialogOverlay.h"
 #include "platform/runtime/Input.h"
+#include "platform/web/WebAudio.h"
 
 namespace trainsim {
 class Runtime;
@@ -40,6 +43,9 @@ public:
     void PumpEvents() override;
     void Present() override;
     void OpenUrl(const std::string& address) override;
+    std::unique_ptr<MoviePlayer> CreateMoviePlayer() override;
+    void StartAudio(AudioMixer& mixer) override;
+    void StopAudio() override;
     bool OverlayCovers() const override;
     Result<void> Screenshot(const std::filesystem::path& file) override;
 
@@ -50,8 +56,9 @@ public:
         bool repeat = false;
     };
     void QueueWindowPointer(PointerEvent::Kind kind, glm::vec2 cssPoint, int pointer);
-    void QueueKey(Key key) { keys_.push_back(std::move(key)); }
-    void QueueHidden() { hidden_ = true; }
+    void QueueKey(Key key);
+    // The page went out of sight or lost the focus (away), or came back.
+    void QueueAway(bool away) { away_ = away; }
 
     // Where a reference-canvas point is on the page, in CSS pixels from the canvas's corner.
     glm::vec2 CanvasToPage(glm::vec2 canvasPoint) const;
@@ -73,7 +80,9 @@ private:
     double pixelRatio_ = 1.0;
     std::vector<PointerEvent> pointers_;  ///< in drawable pixels until handled
     std::vector<Key> keys_;
-    bool hidden_ = false;
+    std::optional<bool> away_;  ///< what the page last said, until handled
+    bool suspended_ = false;
+    std::unique_ptr<WebAudioDevice> audio_;
 };
 
 // The input action a key drives ("" for none) and whether its auto-repeat presses again.

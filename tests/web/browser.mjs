@@ -1,7 +1,8 @@
 // The web build in headless Chromium (Debian's, driven by puppeteer-core: nothing downloads a
 // browser). Serves the built site on loopback and plays it as a phone's player would, by touch:
-// the consent dialog and the main menu, Play and level 1, two fingers on two panel levers, and a
-// setting kept over a reload. Each step leaves a screenshot that must not be blank.
+// the splash movie in the page's video element, the consent dialog and the main menu, sound from
+// the first touch, Play and level 1, two fingers on two panel levers, sound muted in the
+// settings, and a setting kept over a reload. Each step leaves a screenshot that must not be blank.
 //   node tests/web/browser.mjs SITE_DIR SHOT_DIR     (CHROMIUM=/usr/bin/chromium by default)
 import http from 'node:http';
 import fs from 'node:fs';
@@ -94,17 +95,45 @@ async function shoot(name) {
   check(colours.size > 8, `${name} shows a picture (${colours.size} colours)`);
 }
 
-async function boot() {
+// endMovie: the splash is ended as soon as it shows (the first boot has checked it), which keeps
+// the reloads short.
+async function boot({endMovie = false} = {}) {
   const start = Date.now();
   await page.goto(address);
   await page.waitForFunction(() => document.body.dataset.trainsim, {timeout: 30000});
   check(await page.evaluate(() => document.body.dataset.trainsim) === 'running', 'the game starts on the page');
+  if (endMovie) {
+    await until('the splash movie shows', () => page.evaluate(() => {
+      if (!Module.trainsimMovie) return false;
+      Module.trainsimMovie.end('');
+      return true;
+    }));
+  }
   return start;
 }
 
-// 1. Boot to the consent dialog, and by its Ok to the main menu.
+// What the page's sound has done: its context's state, the frames the mixer fed it, the
+// loudest sample of the last buffer.
+const sound = () => page.evaluate(() => {
+  const audio = Module.trainsimAudio;
+  return audio ? {state: audio.context.state, fed: audio.fed, peak: audio.peak} : {state: 'none', fed: 0, peak: 0};
+});
+
+// 1. The splash movie over the page, then the consent dialog, and by its Ok the main menu.
 const bootStart = await boot();
-await until('the consent dialog opens', async () => (await ask('trainsim_dialog')).open);
+await until('the splash movie plays in a video element over the game', () => page.evaluate(() => {
+  const video = document.querySelector('video');
+  if (!video || video.paused || !(video.currentTime > 0)) return false;
+  const over = document.elementFromPoint(innerWidth / 2, innerHeight / 2) === video;
+  window.splash = {ended: false, muted: video.muted, over};
+  video.addEventListener('ended', () => { window.splash.ended = true; });
+  return true;
+}));
+figures.bootToMovieMs = Date.now() - bootStart;
+await until('the movie leaves the page', () => page.evaluate(() => !document.querySelector('video')));
+const splash = await page.evaluate(() => window.splash);
+check(splash.ended && splash.muted && splash.over, `the splash played muted over the game to its end (${JSON.stringify(splash)})`);
+await until('the consent dialog shows after the movie', async () => (await ask('trainsim_dialog')).open);
 figures.bootToMenuMs = Date.now() - bootStart;
 await until('the main menu is up', async () => (await state()) === 'MainMenu');
 figures.bootToMenuMs = Math.max(figures.bootToMenuMs, Date.now() - bootStart);
@@ -117,6 +146,10 @@ if (ok) {
   await page.touchscreen.tap(x, y);
 }
 await until('a tap on Ok closes the dialog', async () => !(await ask('trainsim_dialog')).open);
+await until('the first touch starts the sound and the mixer feeds it', async () => {
+  const now = await sound();
+  return now.state === 'running' && now.fed > 0 && now.peak > 0;
+});
 await until('the main menu has loaded', menuReady);
 await shoot('web-main-menu.png');
 
@@ -169,11 +202,31 @@ const keptMusic = () => page.evaluate(() => window.keptSettings.map(kept => {
   const entry = (kept.keys || {}).MusicLevel;
   return entry ? Object.values(entry)[0] : null;
 }));
-await boot();
+await boot({endMovie: true});
 await until('the main menu is up after a reload', menuReady);
 check(!(await ask('trainsim_dialog')).open, 'the consent answer is kept over a reload');
 await tap('MainMenuCanvas/Main Menu/Settings');
 await until('Settings opens', async () => (await object(music)).active);
+// The sound volume drawn down past its left end mutes the game: the mixer then feeds silence.
+await until('the sound is back after the reload', async () => (await sound()).peak > 0);
+const volume = await object('MainMenuCanvas/Settings/Sound');
+check(volume.found && volume.rect && volume.value > 0, 'the sound volume is on the page and up');
+if (volume.rect) {
+  const client = await page.createCDPSession();
+  const y = volume.rect[1] + volume.rect[3] / 2;
+  const at = x => [{x, y, id: 1}];
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(volume.rect[0] + volume.rect[2] / 2)});
+  await page.evaluate(() => new Promise(requestAnimationFrame));
+  await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(Math.max(1, volume.rect[0] - 20))});
+  await page.evaluate(() => new Promise(requestAnimationFrame));
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+await until('the sound volume goes to nothing', async () => (await object('MainMenuCanvas/Settings/Sound')).value === 0);
+const muted = await sound();
+await until('muted, the mixer feeds silence', async () => {
+  const now = await sound();
+  return now.state === 'running' && now.fed > muted.fed + 4096 && now.peak === 0;
+});
 const slider = await object(music);
 await watchKeeps();
 // A tap on the far side of the music volume from where it stands.
@@ -188,7 +241,7 @@ await until('the music volume follows the tap', async () => {
 await until('the changed volume reaches IndexedDB',
             async () => (await keptMusic()).some(kept => Math.abs(kept - changed) < 1e-3));
 await shoot('web-settings.png');
-await boot();
+await boot({endMovie: true});
 await until('the main menu is up after the second reload', menuReady);
 await tap('MainMenuCanvas/Main Menu/Settings');
 await until('Settings opens again', async () => (await object(music)).active);

@@ -107,5 +107,63 @@ TEST_F(ClipPreparation, PlayingWhileTheWorkerRunsIsHeardInFullAndClosingWaitsFor
     EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
 }
 
+TEST_F(ClipPreparation, WithoutThreadsClipsAreMadeBetweenFramesTheOneAPlayerWaitsForFirst) {
+    mixer.MakeClipsBetweenFrames();
+    std::vector<Ref<AudioClip>> clips;
+    for (const char* wave : {"saw", "square", "triangle"}) {
+        clips.push_back(AddClip(std::string("Queued_") + wave, ToneClip(0.1, wave), false));
+        mixer.PrepareInBackground(*clips.back());
+    }
+    EXPECT_FALSE(mixer.WaitUntilPrepared(kPatience)) << "nothing makes them while it waits";
+    const auto cached = [&clips] {
+        std::vector<bool> made;
+        for (const Ref<AudioClip>& clip : clips) {
+            made.push_back(clip->Cached());
+        }
+        return made;
+    };
+    EXPECT_EQ(cached(), (std::vector<bool>{false, false, false}));
+
+    MixFrames(64);  // the device is there
+    AudioSource& last = MakeSource("Last", clips[2]);
+    last.Play();
+    EXPECT_EQ(Rms(MixLeft(256)), 0.0) << "not made inside the call that plays it";
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{false, false, true}));
+    const std::vector<float> heard = MixLeft(static_cast<int>(clips[2]->SampleCount()));
+    EXPECT_EQ(heard, *clips[2]->ReadySamples()) << "heard from its start";
+
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{true, false, true}));
+    runtime.Step(0.01);
+    EXPECT_EQ(cached(), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
+    for (const Ref<AudioClip>& clip : clips) {
+        EXPECT_EQ(*clip->ReadySamples(), Synthesise(*clip->Recipe())) << clip->name();
+    }
+}
+
+TEST_F(ClipPreparation, WithoutThreadsALongClipIsSpreadOverFrames) {
+    mixer.MakeClipsBetweenFrames();
+    // Two tracks, each of two and a half frames' worth of samples: rendering them, softening
+    // them into the mix and writing the mix out is a few times that.
+    constexpr std::size_t kBudget = AudioMixer::kClipSamplesPerFrame;
+    const double seconds = 2.5 * static_cast<double>(kBudget) / 22050.0;
+    Json json = ToneClip(seconds, "saw", 110.0);
+    json["tracks"].push_back(ToneClip(seconds, "noise")["tracks"][0]);
+    const Ref<AudioClip> music = AddClip("LongMusic", json, false);
+    mixer.PrepareInBackground(*music);
+    int frames = 0;
+    while (!music->Cached() && frames < 100) {
+        runtime.Step(0.01);
+        ++frames;
+    }
+    const std::size_t work = (2 * 2 + 2) * music->SampleCount();
+    EXPECT_GE(frames, 3) << "no frame makes more than its share";
+    EXPECT_LE(frames, static_cast<int>(work / kBudget) + 3) << "every frame makes its share";
+    ASSERT_TRUE(music->Cached());
+    EXPECT_EQ(*music->ReadySamples(), Synthesise(*music->Recipe()));
+}
+
 }  // namespace
 }  // namespace trainsim::audio_test

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/ClipSynth.h"
 
 namespace trainsim::audio_test {
 namespace {
@@ -46,6 +47,46 @@ TEST_F(ClipSynth, TheSameFileMakesTheSameSamples) {
     Json reseeded = json;
     reseeded["tracks"][0]["seed"] = 10;
     EXPECT_NE(AddClip("C", reseeded)->Samples(), first);
+}
+
+TEST_F(ClipSynth, MadeASliceAtATimeTheSamplesAreTheSame) {
+    const Json clips[] = {
+        {{"tracks",
+          {{{"wave", "noise"}, {"seed", 9}, {"sequence", "x x . x"}, {"step", 0.05}},
+           {{"wave", "saw"}, {"lowpass", 2000}, {"sequence", "C4+E4 G4"}, {"step", 0.1}}}}},
+        {{"wrap", true},
+         {"length", 0.3},
+         {"tracks",
+          {{{"wave", "square"},
+            {"envelope", {{"release", 0.2}}},
+            {"sequence", "A4 . E5"},
+            {"step", 0.1}}}}},
+        ToneClip(0.01),
+    };
+    constexpr std::size_t kWhole = std::size_t{1} << 30;
+    const std::size_t slices[] = {1, 97, 4096, kWhole};
+    int n = 0;
+    for (const Json& json : clips) {
+        const Ref<AudioClip> clip = AddClip("Sliced" + std::to_string(n++), json, false);
+        ASSERT_TRUE(clip);
+        const std::vector<float> whole = Synthesise(*clip);
+        for (const std::size_t slice : slices) {
+            SCOPED_TRACE(clip->name() + " in slices of " + std::to_string(slice));
+            ClipSynthesis synthesis(*clip);
+            int calls = 1;
+            while (!synthesis.Advance(slice) && calls < 1'000'000) {
+                ++calls;
+            }
+            ASSERT_TRUE(synthesis.Done());
+            // Each sample is at least one unit of work.
+            if (slice == kWhole) {
+                EXPECT_EQ(calls, 1);
+            } else if (clip->SampleCount() > slice) {
+                EXPECT_GT(calls, 1);
+            }
+            EXPECT_EQ(synthesis.Take(), whole);
+        }
+    }
 }
 
 TEST_F(ClipSynth, ClipsAreAsLongAsTheySay) {
