@@ -8,6 +8,23 @@
 namespace trainsim {
 
 namespace {
+// Time::ToTicks without the library call, for the positive lengths below 2^62 ticks that
+// WaitEnd passes: llround's halves away from zero, exactly. Below 2^52 the part after the point
+// is exact, at and above it every double is whole.
+std::int64_t RoundedTicks(double ticks) {
+    const auto whole = static_cast<std::int64_t>(ticks);
+    return ticks - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+// Asks for `lines` cache lines from `address` on: a routine frame or a component is read
+// from more than its first line.
+void PrefetchLines(const void* address, int lines) {
+    const auto* bytes = static_cast<const char*>(address);
+    for (int line = 0; line < lines; ++line) {
+        __builtin_prefetch(bytes + line * 64);
+    }
+}
+
 // When a wait of `seconds` begun at `now` ends. A wait beyond the tick range (infinity, say)
 // never ends, instead of wrapping round into the past and ending at once.
 std::int64_t WaitEnd(std::int64_t now, double seconds) {
@@ -18,7 +35,7 @@ std::int64_t WaitEnd(std::int64_t now, double seconds) {
     if (static_cast<double>(now) + seconds * 1e9 >= kRoom) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    return now + Time::ToTicks(seconds);
+    return now + RoundedTicks(seconds * 1e9);
 }
 }  // namespace
 
@@ -136,6 +153,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     }
     const Time& time = runtime_->time();
     entry.waitFrame = time.frameCount();
+    entry.waitKind = promise.wait.kind;
     if (promise.wait.kind == RoutineWait::Kind::Seconds) {
         entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds);
     }
@@ -147,14 +165,15 @@ bool RoutineScheduler::Due(Entry& entry) {
     if (time.frameCount() <= entry.waitFrame) {
         return false;  // a wait never ends in the frame it began
     }
-    RoutineWait& wait = entry.handle.promise().wait;
-    switch (wait.kind) {
+    switch (entry.waitKind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
             return time.ticks() >= entry.waitUntilTicks;
-        case RoutineWait::Kind::Until:
+        case RoutineWait::Kind::Until: {
+            RoutineWait& wait = entry.handle.promise().wait;
             return !wait.until || wait.until();
+        }
     }
     return true;
 }
@@ -168,13 +187,17 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = current_.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
-        // ones' memory while this one runs.
-        if (i + 8 < count) {
-            __builtin_prefetch(current_[i + 8]);
+        // ones' memory while this one runs, in stages: the entries, then the frames and cells
+        // they point at, then the owners the cells point at.
+        if (i + 16 < count) {
+            __builtin_prefetch(current_[i + 16]);
+        }
+        if (i + 8 < count && !current_[i + 8]->erased) {
+            PrefetchLines(current_[i + 8]->handle.address(), 3);
+            __builtin_prefetch(current_[i + 8]->owner.RawCell().get());
         }
         if (i + 4 < count && !current_[i + 4]->erased) {
-            __builtin_prefetch(current_[i + 4]->handle.address());
-            __builtin_prefetch(current_[i + 4]->owner.RawCell().get());
+            PrefetchLines(current_[i + 4]->owner.Get(), 2);
         }
         Entry& entry = *current_[i];
         if (entry.erased) {
@@ -211,8 +234,10 @@ void RoutineScheduler::ResumeDue() {
     }
     still_.insert(still_.end(), waiting_.begin(), waiting_.end());
     // Routines stopped meanwhile, by others or by themselves, leave the lists; their entries
-    // are free again.
-    std::erase_if(still_, [](const Entry* entry) { return entry->erased; });
+    // are free again. Every erased entry is in erased_, so without one the lists are clean.
+    if (!erased_.empty()) {
+        std::erase_if(still_, [](const Entry* entry) { return entry->erased; });
+    }
     waiting_.swap(still_);
     current_.clear();
     free_.insert(free_.end(), erased_.begin(), erased_.end());
