@@ -27,7 +27,13 @@ void PrefetchLines(const void* address, int lines) {
 
 // When a wait of `seconds` begun at `now` ends. A wait beyond the tick range (infinity, say)
 // never ends, instead of wrapping round into the past and ending at once.
-std::int64_t WaitEnd(std::int64_t now, double seconds) {
+std::int64_t WaitEnd(std::int64_t now, double seconds, Routine::promise_type& promise) {
+    // A length and a clock both under a quarter of the room cannot reach it: the length noted
+    // last time is the one worked out below.
+    constexpr std::int64_t kQuarterRoom = std::int64_t{1} << 60;
+    if (seconds == promise.lastSeconds && now < kQuarterRoom) {
+        return now + promise.lastTicks;
+    }
     if (!(seconds > 0.0)) {
         return now;  // nothing, or not a number: the next frame
     }
@@ -35,7 +41,12 @@ std::int64_t WaitEnd(std::int64_t now, double seconds) {
     if (static_cast<double>(now) + seconds * 1e9 >= kRoom) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    return now + RoundedTicks(seconds * 1e9);
+    const std::int64_t ticks = RoundedTicks(seconds * 1e9);
+    if (ticks < kQuarterRoom) {
+        promise.lastSeconds = seconds;
+        promise.lastTicks = ticks;
+    }
+    return now + ticks;
 }
 }  // namespace
 
@@ -155,7 +166,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     entry.waitFrame = time.frameCount();
     entry.waitKind = promise.wait.kind;
     if (promise.wait.kind == RoutineWait::Kind::Seconds) {
-        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds);
+        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds, promise);
     }
     waiting_.push_back(&entry);
 }
@@ -232,13 +243,17 @@ void RoutineScheduler::ResumeDue() {
             still_.push_back(&entry);
         }
     }
-    still_.insert(still_.end(), waiting_.begin(), waiting_.end());
-    // Routines stopped meanwhile, by others or by themselves, leave the lists; their entries
-    // are free again. Every erased entry is in erased_, so without one the lists are clean.
-    if (!erased_.empty()) {
-        std::erase_if(still_, [](const Entry* entry) { return entry->erased; });
+    // Those still waiting go ahead of the waits begun in this phase; when every routine was
+    // due, the new waits are the whole list already.
+    if (!still_.empty()) {
+        still_.insert(still_.end(), waiting_.begin(), waiting_.end());
+        waiting_.swap(still_);
     }
-    waiting_.swap(still_);
+    // Routines stopped meanwhile, by others or by themselves, leave the list; their entries
+    // are free again. Every erased entry is in erased_, so without one the list is clean.
+    if (!erased_.empty()) {
+        std::erase_if(waiting_, [](const Entry* entry) { return entry->erased; });
+    }
     current_.clear();
     free_.insert(free_.end(), erased_.begin(), erased_.end());
     erased_.clear();

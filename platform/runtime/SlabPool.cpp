@@ -85,7 +85,11 @@ void* Allocate(std::size_t size, Lane lane) {
     if (sizeClass.next == nullptr ||
         sizeClass.end - sizeClass.next < static_cast<std::ptrdiff_t>(blockBytes)) {
         // Slabs start on a cache line, so that blocks of a line's size do not straddle two.
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
         const bool huge = sizeClass.slabBytes == kLargestSlabBytes;
+#else
+        const bool huge = false;  // no huge pages to ask for: a cache line's alignment is enough
+#endif
         const std::align_val_t align{huge ? kLargestSlabBytes : 64};
         auto* slab = static_cast<std::byte*>(::operator new(sizeClass.slabBytes, align));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
