@@ -16,6 +16,10 @@ std::int64_t RoundedTicks(double ticks) {
     return ticks - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
+// How many routines ahead the routine phase asks for memory: enough to cover a trip to main
+// memory while those in between run.
+constexpr std::size_t kAhead = 8;
+
 // Asks for `lines` cache lines from `address` on: a routine frame or a component is read
 // from more than its first line.
 void PrefetchLines(const void* address, int lines) {
@@ -200,15 +204,15 @@ void RoutineScheduler::ResumeDue() {
         // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
         // ones' memory while this one runs, in stages: the entries, then the frames and cells
         // they point at, then the owners the cells point at.
-        if (i + 16 < count) {
-            __builtin_prefetch(current_[i + 16]);
+        if (i + 2 * kAhead < count) {
+            __builtin_prefetch(current_[i + 2 * kAhead]);
         }
-        if (i + 8 < count && !current_[i + 8]->erased) {
-            PrefetchLines(current_[i + 8]->handle.address(), 3);
-            __builtin_prefetch(current_[i + 8]->owner.RawCell().get());
+        if (i + kAhead < count && !current_[i + kAhead]->erased) {
+            PrefetchLines(current_[i + kAhead]->handle.address(), 3);
+            __builtin_prefetch(current_[i + kAhead]->owner.RawCell().get());
         }
-        if (i + 4 < count && !current_[i + 4]->erased) {
-            PrefetchLines(current_[i + 4]->owner.Get(), 2);
+        if (i + kAhead / 2 < count && !current_[i + kAhead / 2]->erased) {
+            PrefetchLines(current_[i + kAhead / 2]->owner.Get(), 2);
         }
         Entry& entry = *current_[i];
         if (entry.erased) {
@@ -221,21 +225,25 @@ void RoutineScheduler::ResumeDue() {
             continue;
         }
         bool due = false;
-        bool failed = false;
-        // Marked running so that a condition which ends this routine cannot free it under us.
-        entry.running = true;
-        runtime_->Guard(*owner, "routine wait condition", [&] {
-            try {
-                due = Due(entry);
-            } catch (...) {
-                failed = true;
-                throw;
+        if (entry.waitKind != RoutineWait::Kind::Until) {
+            due = Due(entry);  // a wait of frames or seconds runs no game code: nothing to guard
+        } else {
+            bool failed = false;
+            // Marked running so that a condition which ends this routine cannot free it under us.
+            entry.running = true;
+            runtime_->Guard(*owner, "routine wait condition", [&] {
+                try {
+                    due = Due(entry);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
+            entry.running = false;
+            if (failed || entry.stopped) {
+                Erase(id);
+                continue;
             }
-        });
-        entry.running = false;
-        if (failed || entry.stopped) {
-            Erase(id);
-            continue;
         }
         if (due) {
             Resume(entry);
