@@ -2,6 +2,9 @@
 // that keeps waiting 0.01 s, stepped at 60 frames per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/FrameLoop.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/runtime/Runtime.h"
@@ -28,6 +31,14 @@ private:
     }
 };
 
+// The spread of the repetitions beside their median.
+double FastestRun(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+double SlowestRun(const std::vector<double>& runs) {
+    return *std::max_element(runs.begin(), runs.end());
+}
+
 void BM_FrameOf1000Objects(benchmark::State& state) {
     Runtime runtime;
     for (int i = 0; i < 1000; ++i) {
@@ -44,6 +55,8 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 BENCHMARK(BM_FrameOf1000Objects)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ComputeStatistics("min", FastestRun)
+    ->ComputeStatistics("max", SlowestRun)
     ->DisplayAggregatesOnly(true);
 
 // The same busy scene at 1 k, 10 k and 100 k objects: what an object costs as scenes grow.
@@ -70,6 +83,8 @@ BENCHMARK(BM_FrameOfObjects)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ComputeStatistics("min", FastestRun)
+    ->ComputeStatistics("max", SlowestRun)
     ->DisplayAggregatesOnly(true);
 
 }  // namespace

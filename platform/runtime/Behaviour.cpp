@@ -44,10 +44,6 @@ Transform& Behaviour::transform() const {
     return object_->transform();
 }
 
-Runtime& Behaviour::runtime() const {
-    return object_->runtime();
-}
-
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) {
         return;

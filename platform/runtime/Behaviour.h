@@ -19,8 +19,10 @@ class Transform;
 
 class Behaviour : public Object {
 public:
-    Behaviour() = default;
+    Behaviour() : Object(ComponentCellTag{}) {}
     ~Behaviour() override = default;
+    // A scene's components lie together, in the order they were made.
+    TRAINSIM_SLAB_ALLOCATED
 
     // Lifecycle, in the order the runtime calls them (see Runtime.h for the frame order).
     virtual void Awake() {}
@@ -37,7 +39,8 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;
-    Runtime& runtime() const;
+    // Kept beside the component's own fields: a busy frame's Update asks for it every time.
+    Runtime& runtime() const { return *runtime_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
@@ -69,6 +72,7 @@ private:
     };
 
     GameObject* object_ = nullptr;  ///< the owning object; it outlives its components
+    Runtime* runtime_ = nullptr;    ///< the owning object's runtime
     mutable const std::string* typeName_ = nullptr;  ///< found on first use
     std::uint64_t creationIndex_ = 0;
     std::uint8_t callbacks_ = 0;
@@ -78,6 +82,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    // The object's activeInHierarchy, copied here whenever it changes, so that the frame's
+    // walks over components need not visit every object too.
+    bool objectActive_ = false;
     std::vector<std::uint64_t> routines_;  ///< ids of routines this component started
 };
 

@@ -77,6 +77,8 @@ Behaviour& GameObject::AddComponent(std::unique_ptr<Behaviour> component, std::u
 void GameObject::Attach(std::unique_ptr<Behaviour> component, std::uint8_t callbacks) {
     Behaviour& ref = *component;
     ref.object_ = this;
+    ref.runtime_ = runtime_;
+    ref.objectActive_ = activeInHierarchy_;
     ref.callbacks_ = callbacks;
     components_.push_back(std::move(component));
     runtime_->RegisterComponent(ref);

@@ -21,6 +21,8 @@ class GameObject : public Object {
 public:
     GameObject(Runtime& runtime, std::string name);
     ~GameObject() override;
+    // A scene's objects lie together, in the order they were made.
+    TRAINSIM_SLAB_ALLOCATED
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -96,6 +98,13 @@ private:
     friend class Runtime;
 
     void Attach(std::unique_ptr<Behaviour> component, std::uint8_t callbacks);
+    // The one way the cached flag changes: the components keep their copy of it.
+    void SetActiveInHierarchy(bool value) {
+        activeInHierarchy_ = value;
+        for (const auto& component : components_) {
+            component->objectActive_ = value;
+        }
+    }
 
     Runtime* runtime_;  ///< the runtime that owns this object; it outlives it
     std::string name_;

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/runtime/SlabPool.h"
+
 namespace trainsim {
 
 // Thrown when code calls through a Ref whose object has been destroyed (or was never set).
@@ -24,7 +26,10 @@ struct ObjectCell {
 
 class Object {
 public:
-    Object() : cell_(std::make_shared<ObjectCell>(ObjectCell{this})) {}
+    // The cells of a scene's objects lie together, in the order the objects were made.
+    Object()
+        : cell_(std::allocate_shared<ObjectCell>(slab::Allocator<ObjectCell>{}, ObjectCell{this})) {
+    }
     virtual ~Object() { cell_->object = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -32,6 +37,13 @@ public:
     const std::shared_ptr<ObjectCell>& Cell() const { return cell_; }
 
 protected:
+    // For components: their cells keep a lane of their own, read one after another by the
+    // routine phase.
+    struct ComponentCellTag {};
+    explicit Object(ComponentCellTag /*tag*/)
+        : cell_(std::allocate_shared<ObjectCell>(
+              slab::Allocator<ObjectCell, slab::Lane::kComponentCells>{}, ObjectCell{this})) {}
+
     // Called by the owner just before destruction so that refs read null from then on.
     void Invalidate() { cell_->object = nullptr; }
 

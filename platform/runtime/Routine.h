@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/runtime/Compat.h"
+#include "platform/runtime/SlabPool.h"
 
 namespace trainsim {
 
@@ -28,9 +29,18 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Routine frames lie together, so that the routine phase reads them in sequence.
+        static void* operator new(std::size_t size) { return slab::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            slab::Free(frame, size);
+        }
 
         RoutineWait wait;          ///< set by the awaitable the routine last suspended on
         std::exception_ptr error;  ///< an exception that escaped the routine's step
+        // The scheduler's note of the last wait of seconds and its length in ticks: a routine
+        // mostly waits as long again, and then the length need not be worked out anew.
+        double lastSeconds = 0.0;
+        std::int64_t lastTicks = 0;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -70,11 +80,27 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle handle) { handle.promise().wait = std::move(wait); }
     void await_resume() const noexcept {}
 };
+
+// A wait of frames or seconds carries no condition: the routine's frame keeps only its length.
+struct TimedWaitAwaiter {
+    RoutineWait::Kind kind = RoutineWait::Kind::NextFrame;
+    double seconds = 0.0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) noexcept {
+        RoutineWait& target = handle.promise().wait;
+        target.kind = kind;
+        target.seconds = seconds;
+        if (target.until) {
+            target.until = nullptr;  // the last wait's condition goes now, as it always has
+        }
+    }
+    void await_resume() const noexcept {}
+};
 }  // namespace detail
 
 // Ends in the first later frame in which scaled time has reached the start time plus `seconds`.
-inline detail::WaitAwaiter WaitForSeconds(double seconds) {
-    return {RoutineWait{RoutineWait::Kind::Seconds, seconds, {}}};
+inline detail::TimedWaitAwaiter WaitForSeconds(double seconds) {
+    return {RoutineWait::Kind::Seconds, seconds};
 }
 
 // Tests `condition` once per frame, from the next frame on.
@@ -85,8 +111,8 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition)}};
 }
 
-inline detail::WaitAwaiter NextFrame() {
-    return {RoutineWait{RoutineWait::Kind::NextFrame, 0.0, {}}};
+inline detail::TimedWaitAwaiter NextFrame() {
+    return {RoutineWait::Kind::NextFrame, 0.0};
 }
 
 // Names one started routine, for stopping it explicitly.

@@ -8,9 +8,36 @@
 namespace trainsim {
 
 namespace {
+// Time::ToTicks without the library call, for the positive lengths below 2^62 ticks that
+// WaitEnd passes: llround's halves away from zero, exactly. Below 2^52 the part after the point
+// is exact, at and above it every double is whole.
+std::int64_t RoundedTicks(double ticks) {
+    const auto whole = static_cast<std::int64_t>(ticks);
+    return ticks - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+// How many routines ahead the routine phase asks for memory: enough to cover a trip to main
+// memory while those in between run.
+constexpr std::size_t kAhead = 8;
+
+// Asks for `lines` cache lines from `address` on: a routine frame or a component is read
+// from more than its first line.
+void PrefetchLines(const void* address, int lines) {
+    const auto* bytes = static_cast<const char*>(address);
+    for (int line = 0; line < lines; ++line) {
+        __builtin_prefetch(bytes + line * 64);
+    }
+}
+
 // When a wait of `seconds` begun at `now` ends. A wait beyond the tick range (infinity, say)
 // never ends, instead of wrapping round into the past and ending at once.
-std::int64_t WaitEnd(std::int64_t now, double seconds) {
+std::int64_t WaitEnd(std::int64_t now, double seconds, Routine::promise_type& promise) {
+    // A length and a clock both under a quarter of the room cannot reach it: the length noted
+    // last time is the one worked out below.
+    constexpr std::int64_t kQuarterRoom = std::int64_t{1} << 60;
+    if (seconds == promise.lastSeconds && now < kQuarterRoom) {
+        return now + promise.lastTicks;
+    }
     if (!(seconds > 0.0)) {
         return now;  // nothing, or not a number: the next frame
     }
@@ -18,7 +45,12 @@ std::int64_t WaitEnd(std::int64_t now, double seconds) {
     if (static_cast<double>(now) + seconds * 1e9 >= kRoom) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    return now + Time::ToTicks(seconds);
+    const std::int64_t ticks = RoundedTicks(seconds * 1e9);
+    if (ticks < kQuarterRoom) {
+        promise.lastSeconds = seconds;
+        promise.lastTicks = ticks;
+    }
+    return now + ticks;
 }
 }  // namespace
 
@@ -136,8 +168,9 @@ void RoutineScheduler::Resume(Entry& entry) {
     }
     const Time& time = runtime_->time();
     entry.waitFrame = time.frameCount();
+    entry.waitKind = promise.wait.kind;
     if (promise.wait.kind == RoutineWait::Kind::Seconds) {
-        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds);
+        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds, promise);
     }
     waiting_.push_back(&entry);
 }
@@ -147,14 +180,15 @@ bool RoutineScheduler::Due(Entry& entry) {
     if (time.frameCount() <= entry.waitFrame) {
         return false;  // a wait never ends in the frame it began
     }
-    RoutineWait& wait = entry.handle.promise().wait;
-    switch (wait.kind) {
+    switch (entry.waitKind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
             return time.ticks() >= entry.waitUntilTicks;
-        case RoutineWait::Kind::Until:
+        case RoutineWait::Kind::Until: {
+            RoutineWait& wait = entry.handle.promise().wait;
             return !wait.until || wait.until();
+        }
     }
     return true;
 }
@@ -168,13 +202,17 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = current_.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
-        // ones' memory while this one runs.
-        if (i + 8 < count) {
-            __builtin_prefetch(current_[i + 8]);
+        // ones' memory while this one runs, in stages: the entries, then the frames and cells
+        // they point at, then the owners the cells point at.
+        if (i + 2 * kAhead < count) {
+            __builtin_prefetch(current_[i + 2 * kAhead]);
         }
-        if (i + 4 < count && !current_[i + 4]->erased) {
-            __builtin_prefetch(current_[i + 4]->handle.address());
-            __builtin_prefetch(current_[i + 4]->owner.RawCell().get());
+        if (i + kAhead < count && !current_[i + kAhead]->erased) {
+            PrefetchLines(current_[i + kAhead]->handle.address(), 3);
+            __builtin_prefetch(current_[i + kAhead]->owner.RawCell().get());
+        }
+        if (i + kAhead / 2 < count && !current_[i + kAhead / 2]->erased) {
+            PrefetchLines(current_[i + kAhead / 2]->owner.Get(), 2);
         }
         Entry& entry = *current_[i];
         if (entry.erased) {
@@ -187,21 +225,25 @@ void RoutineScheduler::ResumeDue() {
             continue;
         }
         bool due = false;
-        bool failed = false;
-        // Marked running so that a condition which ends this routine cannot free it under us.
-        entry.running = true;
-        runtime_->Guard(*owner, "routine wait condition", [&] {
-            try {
-                due = Due(entry);
-            } catch (...) {
-                failed = true;
-                throw;
+        if (entry.waitKind != RoutineWait::Kind::Until) {
+            due = Due(entry);  // a wait of frames or seconds runs no game code: nothing to guard
+        } else {
+            bool failed = false;
+            // Marked running so that a condition which ends this routine cannot free it under us.
+            entry.running = true;
+            runtime_->Guard(*owner, "routine wait condition", [&] {
+                try {
+                    due = Due(entry);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
+            entry.running = false;
+            if (failed || entry.stopped) {
+                Erase(id);
+                continue;
             }
-        });
-        entry.running = false;
-        if (failed || entry.stopped) {
-            Erase(id);
-            continue;
         }
         if (due) {
             Resume(entry);
@@ -209,11 +251,17 @@ void RoutineScheduler::ResumeDue() {
             still_.push_back(&entry);
         }
     }
-    still_.insert(still_.end(), waiting_.begin(), waiting_.end());
-    // Routines stopped meanwhile, by others or by themselves, leave the lists; their entries
-    // are free again.
-    std::erase_if(still_, [](const Entry* entry) { return entry->erased; });
-    waiting_.swap(still_);
+    // Those still waiting go ahead of the waits begun in this phase; when every routine was
+    // due, the new waits are the whole list already.
+    if (!still_.empty()) {
+        still_.insert(still_.end(), waiting_.begin(), waiting_.end());
+        waiting_.swap(still_);
+    }
+    // Routines stopped meanwhile, by others or by themselves, leave the list; their entries
+    // are free again. Every erased entry is in erased_, so without one the list is clean.
+    if (!erased_.empty()) {
+        std::erase_if(waiting_, [](const Entry* entry) { return entry->erased; });
+    }
     current_.clear();
     free_.insert(free_.end(), erased_.begin(), erased_.end());
     erased_.clear();

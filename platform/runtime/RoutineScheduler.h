@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
+#include "platform/runtime/SlabPool.h"
 
 namespace trainsim {
 
@@ -36,11 +37,14 @@ private:
         Routine::Handle handle;
         Ref<Behaviour> owner;
         std::uint64_t id = 0;
+        std::uint64_t waitFrame = 0;      ///< the frame in which the current wait began
+        std::int64_t waitUntilTicks = 0;  ///< for a wait of seconds
+        // The kind of the current wait, copied from the routine's frame so that telling
+        // whether a wait of frames or seconds has ended reads this entry alone.
+        RoutineWait::Kind waitKind = RoutineWait::Kind::NextFrame;
         bool running = false;
         bool stopped = false;
-        bool erased = false;          ///< its coroutine is gone; skipped and dropped from the lists
-        std::uint64_t waitFrame = 0;  ///< the frame in which the current wait began
-        std::int64_t waitUntilTicks = 0;  ///< for a wait of seconds
+        bool erased = false;  ///< its coroutine is gone; skipped and dropped from the lists
     };
 
     bool Due(Entry& entry);
@@ -53,8 +57,8 @@ private:
 
     // Entries live side by side in the pool, in the order they were made, and are reused once
     // no list points at them; found by id only to stop one: the frame's resumes go through
-    // waiting_ without a lookup.
-    std::deque<Entry> pool_;
+    // waiting_ without a lookup. The pool's blocks come from the slabs, one after another.
+    std::deque<Entry, slab::Allocator<Entry>> pool_;
     std::vector<Entry*> free_;
     std::unordered_map<std::uint64_t, Entry*> entries_;
     std::vector<Entry*> waiting_;  ///< in the order their waits began; may hold erased ones

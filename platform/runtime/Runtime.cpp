@@ -46,16 +46,14 @@ template <class F>
 void Runtime::ForEachCallback(std::vector<Behaviour*>& list, const char* what, F&& call) {
     // By index: components added during the walk are appended, and have not started yet.
     for (std::size_t i = 0; i < list.size(); ++i) {
-        // A big scene's components are spread over memory: ask for the next ones early.
-        if (i + 8 < list.size()) {
+        // Ask for the next components' memory while this one runs: a component's own fields
+        // follow the base's, on its second line.
+        if (i + 8 < list.size() && list[i + 8] != nullptr) {
             __builtin_prefetch(list[i + 8]);
-        }
-        if (i + 4 < list.size() && list[i + 4] != nullptr) {
-            __builtin_prefetch(list[i + 4]->object_);
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 8]) + 64);
         }
         Behaviour* b = list[i];
-        if (b == nullptr || b->destroyed_ || !b->started_ || !b->enabled_ ||
-            !b->object_->activeInHierarchy()) {
+        if (b == nullptr || b->destroyed_ || !b->started_ || !b->enabled_ || !b->objectActive_) {
             continue;
         }
         Guard(*b, what, [&] { call(*b); });
@@ -253,7 +251,7 @@ void Runtime::CollectActivation(GameObject& object, bool active,
     if (object.activeInHierarchy_ == target) {
         return;
     }
-    object.activeInHierarchy_ = target;
+    object.SetActiveInHierarchy(target);
     changed.emplace_back(object);
     for (auto& child : object.children_) {
         CollectActivation(*child, active, changed);
@@ -367,7 +365,7 @@ void Runtime::DestroyNow(GameObject& top) {
 
     for (GameObject* object : postOrder) {
         const bool wasActive = object->activeInHierarchy_;
-        object->activeInHierarchy_ = false;
+        object->SetActiveInHierarchy(false);
         for (auto& component : object->components_) {
             routines_.StopOwnedBy(*component);
         }

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tests/platform/runtime/Recorder.h"
@@ -260,6 +262,57 @@ TEST_F(ActivationTest, CallbacksTogglingObjectsAndComponentsStayBalanced) {
         EXPECT_LE(journal.Count("Awake:" + c->label()), 1u);
     }
     EXPECT_LE(budget, 0) << "the flips died out before the budget was spent";
+}
+
+// Each step switches part of the tree, then one frame runs: Update goes to exactly the
+// components whose object is active in the hierarchy, in creation order.
+TEST_F(ActivationTest, UpdateFollowsTheObjectsFlagThroughEverySwitch) {
+    journal.MuteCallbacks();
+    journal.Unmute("Update");
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> updated;
+    };
+    const std::vector<Step> steps = {
+        {"all on", [&] { root.SetActive(true); }, {"root", "a", "a1", "b"}},
+        {"a subtree off", [&] { a.SetActive(false); }, {"root", "b"}},
+        {"a subtree on", [&] { a.SetActive(true); }, {"root", "a", "a1", "b"}},
+        {"a1 off, its parent off and on",
+         [&] {
+             a1.SetActive(false);
+             a.SetActive(false);
+             a.SetActive(true);
+         },
+         {"root", "a", "b"}},
+        {"a component added while b is off",
+         [&] {
+             b.SetActive(false);
+             b.AddComponent<Recorder>(journal, "b2");
+         },
+         {"root", "a"}},
+        {"root off", [&] { root.SetActive(false); }, {}},
+        {"root, a1 and b on",
+         [&] {
+             root.SetActive(true);
+             a1.SetActive(true);
+             b.SetActive(true);
+         },
+         {"root", "a", "a1", "b", "b2"}},
+        {"b goes", [&] { runtime.Destroy(b); }, {"root", "a", "a1", "b", "b2"}},
+        {"b gone", [] {}, {"root", "a", "a1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        journal.Take();
+        runtime.Step(0.01);
+        std::vector<std::string> expected;
+        for (const std::string& label : step.updated) {
+            expected.push_back("Update:" + label);
+        }
+        EXPECT_EQ(journal.Take(), expected);
+    }
 }
 
 // ----- Start

@@ -61,6 +61,23 @@ public:
         co_await WaitUntil(std::move(condition));
         Note("end:" + label);
     }
+    Routine Twice(double seconds, std::string label) {
+        for (int i = 0; i < 2; ++i) {
+            co_await WaitForSeconds(seconds);
+            Note("end:" + label);
+        }
+    }
+    // Waits on a condition that alone holds `token`, then waits once more.
+    Routine ConditionThenWait(std::shared_ptr<int> token, bool timed) {
+        auto ready = [held = std::move(token)] { return held != nullptr; };
+        co_await WaitUntil(std::move(ready));
+        Note("condition ended");
+        if (timed) {
+            co_await WaitForSeconds(1.0);
+        } else {
+            co_await NextFrame();
+        }
+    }
     // Starts a child routine from inside the routine phase.
     Routine Parent(double childSeconds) {
         co_await NextFrame();
@@ -155,6 +172,67 @@ INSTANTIATE_TEST_SUITE_P(
                       // Frames longer than 1/3 s count as 1/3 s.
                       SecondsCase{"LongFramesClamped", 1.0, 0.5, 1.0f, 2}),
     CaseName());
+
+// Lengths on and beside half a tick: a wait ends on the tick its rounded length gives, neither
+// one early nor one late, the first time and when the routine waits as long again.
+struct TickCase {
+    const char* name;
+    double seconds;
+};
+
+class WaitRoundingTest : public RoutineTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(WaitRoundingTest, EndsOnTheTickItsRoundedLengthGives) {
+    const double seconds = GetParam().seconds;
+    const std::int64_t length = Time::ToTicks(seconds);
+    ASSERT_GE(length, 1);
+    Runner& runner = AddRunner();
+    runner.StartRoutine(runner.Twice(seconds, "wait"));
+    journal.Take();
+    for (int round = 1; round <= 2; ++round) {
+        const std::int64_t start = runtime.time().ticks();
+        runtime.Step(Time::ToSeconds(length - 1));
+        ASSERT_EQ(runtime.time().ticks(), start + length - 1);
+        EXPECT_THAT(journal.Take(), IsEmpty()) << "round " << round << " ended a tick early";
+        runtime.Step(Time::ToSeconds(1));
+        ASSERT_EQ(runtime.time().ticks(), start + length);
+        EXPECT_EQ(journal.Take().size(), 1u) << "round " << round << " did not end on its tick";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WaitRoundingTest,
+                         ::testing::Values(TickCase{"HalfATick", 0.5e-9},
+                                           TickCase{"OneAndAHalfTicks", 1.5e-9},
+                                           TickCase{"TwoAndAHalfTicks", 2.5e-9},
+                                           TickCase{"JustUnderHalf", 7.4999999e-9},
+                                           TickCase{"AMillisecondAndAHalfTick", 0.0010000005},
+                                           TickCase{"AFrameAndAHalfTick", 0.0166666665},
+                                           TickCase{"LongestFrameAndAHalfTick", 0.3333333335}),
+                         CaseName());
+
+struct NextWaitCase {
+    const char* name;
+    bool timed;
+};
+
+class ReleasedConditionTest : public RoutineTest,
+                              public ::testing::WithParamInterface<NextWaitCase> {};
+
+TEST_P(ReleasedConditionTest, AnEndedConditionGoesWhenTheNextWaitBegins) {
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = token;
+    Runner& runner = AddRunner();
+    runner.StartRoutine(runner.ConditionThenWait(std::move(token), GetParam().timed));
+    EXPECT_FALSE(watched.expired()) << "the waiting condition holds its captures";
+    Steps(1);
+    EXPECT_THAT(journal.Take(), ElementsAre("condition ended@1"));
+    EXPECT_TRUE(watched.expired()) << "the next wait did not let the condition go";
+}
+
+INSTANTIATE_TEST_SUITE_P(NextWaits, ReleasedConditionTest,
+                         ::testing::Values(NextWaitCase{"Seconds", true},
+                                           NextWaitCase{"Frame", false}),
+                         CaseName());
 
 TEST_F(RoutineTest, ZeroTimeScaleHoldsTimedWaitsButNotFrameWaits) {
     runtime.time().SetTimeScale(0.0f);
