@@ -129,7 +129,7 @@ TEST_F(ClipPreparation, WithoutThreadsClipsAreMadeBetweenFramesTheOneAPlayerWait
     AudioSource& last = MakeSource("Last", clips[2]);
     last.Play();
     EXPECT_EQ(Rms(MixLeft(256)), 0.0) << "not made inside the call that plays it";
-    ClipSynthesis measure(*clips[2]->Recipe());
+    ClipSynthesis measure(*clips[2]);
     measure.Advance(std::numeric_limits<std::size_t>::max());
     EXPECT_TRUE(mixer.MakeClips(measure.Work()));  // one clip's worth
     EXPECT_EQ(cached(), (std::vector<bool>{false, false, true}));
