@@ -11,6 +11,7 @@
 #include "apps/trainsim-web/BrowserSaves.h"
 #include "apps/trainsim-web/PageProbe.h"
 #include "platform/Platform.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebMovie.h"
@@ -31,6 +32,10 @@ void Frame() {
     // A movie over the page stands for the desktop's movie screen, which keeps its frame until
     // the movie ends: the next frame is measured from the one before the movie.
     if (trainsim::web::MovieShowing()) {
+        // The page plays the movie by itself: its frames are time to make the sounds in.
+        if (auto* mixer = game->platform->runtime().FindService<trainsim::AudioMixer>()) {
+            mixer->MakeClips(4 * trainsim::AudioMixer::kClipSamplesPerFrame);
+        }
         return;
     }
     const double now = emscripten_get_now();

@@ -44,7 +44,9 @@ async function tap(rect) {
 const start = Date.now();
 await page.goto(`http://127.0.0.1:${server.address().port}/?quality=${preset}`);
 await page.waitForFunction(() => document.body.dataset.trainsim === 'running', {timeout: 60000});
-await until(async () => (await ask('trainsim_dialog')).open && (await state()) === 'MainMenu');
+// The splash movie plays over the page first (the game's frames and taps wait for it).
+await until(async () => (await ask('trainsim_dialog')).open && (await state()) === 'MainMenu' &&
+                        (await page.evaluate(() => !Module.trainsimMovie)));
 const bootMs = Date.now() - start;
 await tap((await ask('trainsim_dialog')).buttons.find(b => b.label === 'Ok').rect);
 await until(async () => (await state()) === 'MainMenu' && (await ask('trainsim_value', 'GameManager.isLoading')).value === false);

@@ -139,9 +139,7 @@ bool AudioMixer::DeviceAttached() const {
 }
 
 void AudioMixer::OnTweens() {
-    if (worker_) {
-        worker_->MakeSome(kClipSamplesPerFrame);  // only where no thread makes the clips
-    }
+    MakeClips(kClipSamplesPerFrame);  // only where no thread makes the clips
     const std::int64_t now = runtime_->time().ticks();
     std::lock_guard lock(mutex_);
     held_ = runtime_->Held();
@@ -173,6 +171,10 @@ void AudioMixer::PrepareInBackground(const AudioClip& clip) {
 
 bool AudioMixer::WaitUntilPrepared(std::chrono::milliseconds within) const {
     return !worker_ || worker_->WaitUntilDone(within);
+}
+
+bool AudioMixer::MakeClips(std::size_t samples) {
+    return worker_ && worker_->MakeSome(samples);
 }
 
 void AudioMixer::MakeClipsBetweenFrames() {

@@ -66,11 +66,14 @@ public:
     // Blocks until the worker has made every clip it was given; false when `within` passes.
     bool WaitUntilPrepared(std::chrono::milliseconds within) const;
     // Clips given from now on are made on the main thread, kClipSamplesPerFrame samples' worth
-    // each frame. Call it before the first PrepareInBackground.
+    // in each frame's tween phase. Call it before the first PrepareInBackground.
     void MakeClipsBetweenFrames();
-    // A few milliseconds of synthesis in the browser: the longest music takes a second or two
-    // of frames, and none of them stalls.
-    static constexpr std::size_t kClipSamplesPerFrame = 32768;
+    // About a millisecond of synthesis in the browser (a few on a phone): the longest music
+    // takes a second or so of frames, and none of them stalls.
+    static constexpr std::size_t kClipSamplesPerFrame = 65536;
+    // Made between frames: works on the waiting clips for about `samples` samples now (while
+    // a movie plays, the page has time to spare); false when none was waiting.
+    bool MakeClips(std::size_t samples);
 
     void SetDeviceAttached(bool attached);
     bool DeviceAttached() const;

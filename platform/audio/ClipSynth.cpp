@@ -172,6 +172,7 @@ bool ClipSynthesis::Advance(std::size_t samples) {
                 break;
         }
     }
+    work_ += spent;
     return done_;
 }
 

@@ -26,6 +26,8 @@ public:
     // Works on for about `samples` samples (at least one step); true once the samples are made.
     bool Advance(std::size_t samples);
     bool Done() const { return done_; }
+    // The work done so far, in the samples' worth Advance counts in.
+    std::size_t Work() const { return work_; }
     // The samples, once Done.
     std::vector<float> Take() { return std::move(samples_); }
 
@@ -52,6 +54,7 @@ private:
     double phase_ = 0.0;
     std::array<double, 2> low_{};  ///< the low-pass's two stages, carried from slice to slice
     double peak_ = 0.0;
+    std::size_t work_ = 0;
     bool done_ = false;
     std::vector<float> samples_;
 };

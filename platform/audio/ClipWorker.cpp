@@ -65,26 +65,34 @@ void ClipWorker::Make(const Job& job) {
 }
 
 bool ClipWorker::MakeSome(std::size_t samples) {
-    // Only this thread reaches the queue here: the lock keeps the other members honest.
-    std::unique_lock lock(mutex_);
-    if (threading_ != Threading::Caller || queue_.empty()) {
+    if (threading_ != Threading::Caller) {
         return false;
     }
-    Job& job = queue_.front();
-    lock.unlock();
-    if (!job.made->Get()) {
-        if (!job.progress) {
-            job.progress = std::make_unique<ClipSynthesis>(*job.recipe);
+    bool worked = false;
+    std::size_t spent = 0;
+    // Only this thread reaches the queue here: the lock keeps the other members honest.
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty() && (!worked || spent < samples)) {
+        Job& job = queue_.front();
+        lock.unlock();
+        worked = true;
+        if (!job.made->Get()) {
+            if (!job.progress) {
+                job.progress = std::make_unique<ClipSynthesis>(*job.recipe);
+            }
+            const std::size_t before = job.progress->Work();
+            const bool done = job.progress->Advance(samples - std::min(samples, spent));
+            spent += job.progress->Work() - before;
+            if (!done) {
+                return true;
+            }
+            job.made->Set(std::make_shared<const std::vector<float>>(job.progress->Take()));
         }
-        if (!job.progress->Advance(samples)) {
-            return true;
-        }
-        job.made->Set(std::make_shared<const std::vector<float>>(job.progress->Take()));
+        lock.lock();
+        queue_.pop_front();
+        changed_.notify_all();
     }
-    lock.lock();
-    queue_.pop_front();
-    changed_.notify_all();
-    return true;
+    return worked;
 }
 
 void ClipWorker::Run() {

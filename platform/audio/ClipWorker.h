@@ -39,9 +39,10 @@ public:
     // Blocks until every queued clip is made; false when `within` passes first. Without a thread
     // nothing is made meanwhile: true only when nothing is left.
     bool WaitUntilDone(std::chrono::milliseconds within) const;
-    // Without a thread: works on the clip at the front of the queue here and now, for about
-    // `samples` samples (ClipSynthesis), and hands its samples over once they are made; false
-    // when no clip was waiting. With a thread it leaves the work to it and returns false.
+    // Without a thread: works on the clips at the front of the queue here and now, for about
+    // `samples` samples in all (ClipSynthesis), and hands each clip's samples over once they
+    // are made; false when no clip was waiting. With a thread it leaves the work to it and
+    // returns false.
     bool MakeSome(std::size_t samples);
 
 private:

@@ -207,15 +207,16 @@ void WebBackend::PumpEvents() {
     if (auto* networks = runtime_->FindService<AdNetworks>()) {
         ads_.Update(*networks, 0.0);
     }
-    // As a phone suspends an app it leaves: no game time passes until the page is back.
-    if (const std::optional<bool> away = std::exchange(away_, std::nullopt);
-        away && *away != suspended_) {
-        suspended_ = *away;
-        if (suspended_) {
-            runtime_->Suspend();
-        } else {
-            runtime_->Resume();
-        }
+    // As a phone suspends an app it leaves: no game time passes until the page is back. A page
+    // hidden draws no frames, so it is often back by the next one: it still left, as on the
+    // desktop, where the window's leaving and coming back are both in the frame's events.
+    if (std::exchange(wentAway_, false) && !suspended_) {
+        suspended_ = true;
+        runtime_->Suspend();
+    }
+    if (!away_ && suspended_) {
+        suspended_ = false;
+        runtime_->Resume();
     }
     if (const std::string problem = TakeMovieProblem(); !problem.empty()) {
         runtime_->log().Warning("the movie stopped before its end: " + problem);
@@ -282,7 +283,8 @@ void WebBackend::StartAudio(AudioMixer& mixer) {
         return;
     }
     audio_ = std::move(device).value();
-    // No threads here: the clips are made between frames, one a frame, well before most play.
+    // No threads here: the clips are made between frames, a slice each frame, most before they
+    // are first played.
     mixer.MakeClipsBetweenFrames();
     if (const auto* assets = runtime_->FindService<Assets>()) {
         PrepareAudioClips(*assets, mixer);

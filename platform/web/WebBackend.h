@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,10 @@ public:
     void QueueWindowPointer(PointerEvent::Kind kind, glm::vec2 cssPoint, int pointer);
     void QueueKey(Key key);
     // The page went out of sight or lost the focus (away), or came back.
-    void QueueAway(bool away) { away_ = away; }
+    void QueueAway(bool away) {
+        away_ = away;
+        wentAway_ = wentAway_ || away;
+    }
 
     // Where a reference-canvas point is on the page, in CSS pixels from the canvas's corner.
     glm::vec2 CanvasToPage(glm::vec2 canvasPoint) const;
@@ -80,7 +82,8 @@ private:
     double pixelRatio_ = 1.0;
     std::vector<PointerEvent> pointers_;  ///< in drawable pixels until handled
     std::vector<Key> keys_;
-    std::optional<bool> away_;  ///< what the page last said, until handled
+    bool away_ = false;
+    bool wentAway_ = false;  ///< since the last frame, even if it is back already
     bool suspended_ = false;
     std::unique_ptr<WebAudioDevice> audio_;
 };

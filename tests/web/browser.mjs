@@ -153,6 +153,21 @@ await until('the first touch starts the sound and the mixer feeds it', async () 
 await until('the main menu has loaded', menuReady);
 await shoot('web-main-menu.png');
 
+// A page out of sight falls silent at once, and sounds again once it is back. (A hidden page
+// draws no frames: these waits poll on a timer.)
+const other = await browser.newPage();
+await other.bringToFront();
+const hidden = await page.waitForFunction(() => document.hidden && Module.trainsimAudio.context.state === 'suspended',
+                                          {polling: 100, timeout: 10000}).then(() => true, () => false);
+check(hidden, 'a hidden page is silent');
+await page.bringToFront();
+await other.close();
+const back = await sound();
+await until('the page sounds again when it is back', async () => {
+  const now = await sound();
+  return now.state === 'running' && now.fed > back.fed && now.peak > 0;
+});
+
 // 2. Play opens the level selection; level 1 starts the level.
 await tap('MainMenuCanvas/Main Menu/Play');
 await until('a tap on Play opens the level selection', async () => (await state()) === 'LevelSelection');

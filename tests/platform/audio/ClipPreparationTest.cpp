@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "AudioTestSupport.h"
 #include "platform/audio/ClipSynth.h"
@@ -128,16 +129,17 @@ TEST_F(ClipPreparation, WithoutThreadsClipsAreMadeBetweenFramesTheOneAPlayerWait
     AudioSource& last = MakeSource("Last", clips[2]);
     last.Play();
     EXPECT_EQ(Rms(MixLeft(256)), 0.0) << "not made inside the call that plays it";
-    runtime.Step(0.01);
+    ClipSynthesis measure(*clips[2]);
+    measure.Advance(std::numeric_limits<std::size_t>::max());
+    EXPECT_TRUE(mixer.MakeClips(measure.Work()));  // one clip's worth
     EXPECT_EQ(cached(), (std::vector<bool>{false, false, true}));
     const std::vector<float> heard = MixLeft(static_cast<int>(clips[2]->SampleCount()));
     EXPECT_EQ(heard, *clips[2]->ReadySamples()) << "heard from its start";
 
-    runtime.Step(0.01);
-    EXPECT_EQ(cached(), (std::vector<bool>{true, false, true}));
-    runtime.Step(0.01);
+    runtime.Step(0.01);  // short clips: the rest fit in one frame
     EXPECT_EQ(cached(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(mixer.WaitUntilPrepared(kPatience));
+    EXPECT_FALSE(mixer.MakeClips(AudioMixer::kClipSamplesPerFrame)) << "none left";
     for (const Ref<AudioClip>& clip : clips) {
         EXPECT_EQ(*clip->ReadySamples(), Synthesise(*clip->Recipe())) << clip->name();
     }
