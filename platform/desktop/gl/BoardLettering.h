@@ -9,14 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/gl/FontAtlas.h"
 #include "platform/desktop/gl/GlHandles.h"
 #include "platform/desktop/gl/GpuMesh.h"
 #include "platform/desktop/gl/LineSide.h"
 #include "platform/desktop/gl/ShapeDraws.h"
 
 namespace trainsim::desktop {
-
-class FontAtlas;
 
 // RGBA rows, top row first, of `name` in `ink` on `ground`, as large as fits `width` x `height`.
 std::vector<std::uint8_t> LetterName(const FontAtlas& atlas, const std::string& name, int width,

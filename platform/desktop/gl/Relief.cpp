@@ -172,20 +172,33 @@ float Relief::HeightAt(glm::vec2 point) const {
     return level_ + h;
 }
 
-MeshData Relief::TileMesh(int i0, int k0, int cells, int every) const {
+float Relief::Lowest(int i, int k, int reach) const {
+    float lowest = Node(std::clamp(i, 0, nx_ - 1), std::clamp(k, 0, nz_ - 1));
+    for (int kk = std::max(0, k - reach); kk <= std::min(nz_ - 1, k + reach); ++kk) {
+        for (int ii = std::max(0, i - reach); ii <= std::min(nx_ - 1, i + reach); ++ii) {
+            lowest = std::min(lowest, Node(ii, kk));
+        }
+    }
+    return lowest;
+}
+
+MeshData Relief::TileMesh(int i0, int k0, int cells, int every, bool lowered) const {
     MeshData mesh;
     const int side = cells / every + 1;
     const float step = shape_.fineStep * static_cast<float>(every);
+    // Lowered, each vertex takes the lowest ground within a coarse cell and one fine cell of
+    // it: a coarse triangle over any point of the corridor then has all three corners on the
+    // flat, since the fine vertex nearest that point is within their reach and flat itself.
     const auto at = [&](int a, int b) {
         const int i = std::clamp(i0 + a * every, 0, nx_ - 1);
         const int k = std::clamp(k0 + b * every, 0, nz_ - 1);
-        return Node(i, k);
+        return lowered ? Lowest(i, k, every + 1) : Node(i, k);
     };
     for (int b = 0; b < side; ++b) {
         for (int a = 0; a < side; ++a) {
             const int i = i0 + a * every;
             const int k = k0 + b * every;
-            const glm::vec3 p{lo_.x + shape_.fineStep * static_cast<float>(i), level_ + Node(i, k),
+            const glm::vec3 p{lo_.x + shape_.fineStep * static_cast<float>(i), level_ + at(a, b),
                               lo_.y + shape_.fineStep * static_cast<float>(k)};
             // The slope from the neighbours either side, reaching past the tile's edge so that
             // the shading runs on across it.
@@ -229,8 +242,10 @@ MeshData Relief::TileMesh(int i0, int k0, int cells, int every) const {
     const auto count = static_cast<std::uint32_t>(rim.size());
     for (std::uint32_t n = 0; n < count; ++n) {
         const std::uint32_t m = (n + 1) % count;
+        // Both ways round: a skirt is seen from whichever side the gap opens to.
         mesh.indices.insert(mesh.indices.end(),
-                            {rim[n], first + n, first + m, rim[n], first + m, rim[m]});
+                            {rim[n], first + n, first + m, rim[n], first + m, rim[m], rim[n],
+                             first + m, first + n, rim[n], rim[m], first + m});
     }
     return mesh;
 }
@@ -240,11 +255,12 @@ ReliefTile Relief::Tile(int index) const {
     const int ti = index % tiles_x_;
     const int tk = index / tiles_x_;
     ReliefTile tile;
-    tile.fine = TileMesh(ti * perTile, tk * perTile, perTile, 1);
+    tile.fine = TileMesh(ti * perTile, tk * perTile, perTile, 1, false);
     const int every =
         std::max(1, static_cast<int>(std::lround(shape_.coarseStep / shape_.fineStep)));
-    if (!railed_[static_cast<std::size_t>(index)] && every > 1 && perTile % every == 0) {
-        tile.coarse = TileMesh(ti * perTile, tk * perTile, perTile, every);
+    if (every > 1 && perTile % every == 0) {
+        tile.coarse = TileMesh(ti * perTile, tk * perTile, perTile, every,
+                               railed_[static_cast<std::size_t>(index)]);
     }
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(std::numeric_limits<float>::lowest());

@@ -1,7 +1,8 @@
 // Hills beside the line: a height field over a level's ground that keeps the ground's own level
 // along the whole line, wherever it runs and however it bends back near itself, and rises into
 // hills away from it. Cut into square tiles so that what is out of sight is left out, each with
-// a fine mesh and, where no track runs through it, a coarse one for afar.
+// a fine mesh for near and a coarse one for afar; where a track runs through a tile its coarse
+// mesh is lowered so that the corridor stays flat in it too.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,9 @@ struct ReliefShape {
     // Metres either side of the line that stay flat in the mesh, between its triangles too:
     // the rails, platforms, signals and boards all stand within it.
     float corridor = 14.0f;
-    float fineStep = 10.0f;
-    float coarseStep = 40.0f;
-    float tileSize = 320.0f;
+    float fineStep = 16.0f;
+    float coarseStep = 64.0f;
+    float tileSize = 192.0f;
     // Metres over which the ground climbs from the flat to the hills.
     float rise = 110.0f;
     // The hills' height beyond the climb, lowest and highest.
@@ -53,7 +54,7 @@ private:
 
 struct ReliefTile {
     MeshData fine;
-    MeshData coarse;  ///< empty where a track runs through the tile
+    MeshData coarse;  ///< lowered where a track runs through the tile
     Sphere bounds;
 };
 
@@ -76,7 +77,9 @@ public:
 private:
     float Node(int i, int k) const { return heights_[static_cast<std::size_t>(k * nx_ + i)]; }
     float Climb(glm::vec2 point, float distance) const;
-    MeshData TileMesh(int i0, int k0, int cells, int every) const;
+    // The lowest fine vertex within `reach` vertices of (i, k) either way.
+    float Lowest(int i, int k, int reach) const;
+    MeshData TileMesh(int i0, int k0, int cells, int every, bool lowered) const;
 
     ReliefShape shape_;
     glm::vec2 lo_;
@@ -87,7 +90,7 @@ private:
     int nx_ = 0;  ///< fine vertices along x
     int nz_ = 0;
     std::vector<float> heights_;  ///< over `level_`, row by row along x
-    std::vector<bool> railed_;    ///< per tile: a track runs through it
+    std::vector<bool> railed_;    ///< per tile: a track's corridor reaches into it
 };
 
 }  // namespace trainsim::desktop

@@ -10,8 +10,9 @@ namespace {
 
 // Half a diagonal of more than 700 m: a plane about a kilometre across or more.
 constexpr float kGroundRadius = 700.0f;
-// Within this the fine mesh is drawn; beyond it the coarse one, where a tile has one.
-constexpr float kFineWithin = 450.0f;
+// Within this the fine mesh is drawn, beyond it the coarse one: far off, the many small
+// triangles of the fine one cost more than they show.
+constexpr float kFineWithin = 300.0f;
 // Chords of a few metres: the same line the track itself is drawn along.
 constexpr float kLineStep = 4.0f;
 // How much country there is at least either side of the line and beyond its ends.
@@ -102,6 +103,9 @@ void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw
         const Entry& entry = For(draw, tracks, KeyOf(draw, tracks));
         for (const TileMeshes& tile : entry.tiles) {
             ShapeDraw piece = draw;
+            // Drawn as a solid, early and with its back faces culled: a hill hides what stands
+            // behind it, and the slopes turned away cost nothing.
+            piece.shape = MeshShape::Box;
             piece.model = glm::mat4(1.0f);
             piece.normalMatrix = glm::mat3(1.0f);
             piece.mirrored = false;

@@ -19,7 +19,7 @@ namespace trainsim::desktop {
 class Terrain {
 public:
     // Swaps each ground plane among `draws` (a plane over a kilometre across, in a scene with
-    // `tracks`) for the relief's tiles: fine near the eye, coarse afar where no track runs.
+    // `tracks`) for the relief's tiles: fine near the eye, coarse afar.
     void Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw>& draws);
     // Forgets the relief of grounds no longer drawn for a while (a level left behind).
     void Prune();

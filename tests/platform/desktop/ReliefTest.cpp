@@ -161,26 +161,43 @@ TEST(Relief, FarFromTheLineTheGroundRisesIntoHills) {
     }
 }
 
-TEST(Relief, OnlyTilesNoTrackCrossesHaveACoarseMesh) {
+// Far off, every tile is drawn coarse: those a track crosses too, lowered to keep the corridor
+// flat (the triangle test above holds them to it), the others as high as near by.
+TEST(Relief, EveryTileHasACoarseMeshLoweredOnlyWhereATrackCrossesIt) {
     for (const LineCase& c : kLines) {
         const Laid laid = Lay(c);
         const Relief relief(laid.lines, laid.lo, laid.hi, kLevel, 5u);
-        int coarse = 0;
+        int crossed = 0;
+        int clear = 0;
         for (int n = 0; n < relief.TileCount(); ++n) {
             const ReliefTile tile = relief.Tile(n);
             ASSERT_FALSE(tile.fine.indices.empty());
-            if (tile.coarse.indices.empty()) {
-                continue;
-            }
-            ++coarse;
+            ASSERT_FALSE(tile.coarse.indices.empty()) << c.name;
             EXPECT_LT(tile.coarse.vertices.size(), tile.fine.vertices.size() / 4) << c.name;
+            bool nearLine = false;
             for (const Vertex& v : tile.fine.vertices) {
-                ASSERT_GT(NearestStretch(laid, {v.position.x, v.position.z}),
-                          relief.shape().corridor)
-                    << c.name << ": a coarse tile with the line in it";
+                nearLine = nearLine || NearestStretch(laid, {v.position.x, v.position.z}) <
+                                           relief.shape().corridor;
+            }
+            // Where no track comes near, the coarse corners are the fine mesh's own heights.
+            std::size_t same = 0;
+            std::size_t corners = 0;
+            for (const Vertex& v : tile.coarse.vertices) {
+                const glm::vec2 p(v.position.x, v.position.z);
+                if (std::abs(relief.HeightAt(p) - v.position.y) < 1e-3f) {
+                    ++same;
+                }
+                ++corners;
+            }
+            (nearLine ? crossed : clear) += 1;
+            const glm::vec2 middle(tile.bounds.centre.x, tile.bounds.centre.z);
+            if (NearestStretch(laid, middle) > relief.shape().tileSize) {
+                // The skirt's corners hang lower; the rest are the hills' own.
+                EXPECT_GT(same, corners / 2) << c.name << ": a tile far from any track";
             }
         }
-        EXPECT_GT(coarse, 0) << c.name;
+        EXPECT_GT(crossed, 0) << c.name;
+        EXPECT_GT(clear, 0) << c.name;
     }
 }
 
