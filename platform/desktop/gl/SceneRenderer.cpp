@@ -82,6 +82,7 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
                          const QualitySettings& quality) {
     tracks_.Prune();
     textures_.Prune();
+    drawCalls_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -310,6 +311,7 @@ void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
     glUniform4fv(lit.uTint, 1, glm::value_ptr(draw.tint));
     glUniform1f(lit.uGlow, draw.glow);
     glUniform2fv(lit.uUvScale, 1, glm::value_ptr(draw.uvScale));
+    ++drawCalls_;
     (draw.mesh != nullptr ? *draw.mesh : shapes_[static_cast<std::size_t>(draw.shape)]).Draw();
 }
 
@@ -344,6 +346,8 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
             (away <= detail ? near : far).push_back(&piece);
         }
     }
+    // Rails and sleepers near, the top line and the bed for all.
+    drawCalls_ += static_cast<int>(3 * near.size() + 2 * far.size());
     // The track lies a few centimetres over the ground, the sleepers on the bed and the rails
     // on those: each layer is pulled a step nearer the eye than the one under it, so that far
     // away, where a centimetre is less than the depth buffer's step, none sinks into the other.
