@@ -79,6 +79,8 @@ Level& LevelUnderWay(int number) {
             step["click"] = target;
         }
     }
+    // A level that opens with a scene of its own shows its objective once the scene has played.
+    steps.push_back({{"until", {{"exists", "Dialoug Popup/Panel/Ok"}}}, {"timeout", 20}});
     steps.push_back({{"click", "Dialoug Popup/Panel/Ok"}});
     steps.push_back({{"autopilot", true}});
     steps.push_back({{"wait", 2.0}});
@@ -143,8 +145,9 @@ void BM_DesktopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrame)->Arg(0)->Arg(3)->Arg(5)->Iterations(240)->Unit(benchmark::kMillisecond);
 
-// The level with the most on screen: the most scenery along the line, and wires overhead.
-constexpr int kMostDetailedLevel = 10;
+// The level with the most on screen where it is timed: of the ten, the most draws a frame in the
+// first seconds under way (level 1 a close second).
+constexpr int kMostDetailedLevel = 2;
 void BM_DesktopFrameDetailed(benchmark::State& state) {
     TimeFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
