@@ -2,6 +2,7 @@
 #include "platform/desktop/gl/PostProcess.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/desktop/gl/Shader.h"
 
@@ -19,12 +20,27 @@ void main() {
 }
 )";
 
-constexpr const char* kPostFragment = R"(#version 330 core
+// The scene's picture onto the screen in one pass: its samples averaged where it is multisampled
+// (the resolve and the copy a pass each would be two full-screen passes on a software
+// renderer), graded when asked.
+constexpr const char* kPostFragment = R"(
 in vec2 vUv;
+#if SAMPLES > 0
+uniform sampler2DMS uScene;
+#else
 uniform sampler2D uScene;
+#endif
 out vec4 fragColor;
 void main() {
+#if SAMPLES > 0
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 c = vec3(0.0);
+    for (int i = 0; i < SAMPLES; ++i) c += texelFetch(uScene, texel, i).rgb;
+    c *= 1.0 / float(SAMPLES);
+#else
     vec3 c = texture(uScene, vUv).rgb;
+#endif
+#if GRADE
     // Warmer, a little more contrast and colour, darker towards the corners.
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(luma), c, 1.15);
@@ -32,6 +48,7 @@ void main() {
     c *= vec3(1.05, 1.0, 0.93);
     float d = distance(vUv, vec2(0.5));
     c *= smoothstep(0.85, 0.35, d);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -60,16 +77,44 @@ std::vector<int> OfferedSampleCounts() {
 }  // namespace
 
 Result<std::unique_ptr<PostProcess>> PostProcess::Create() {
-    Result<GlProgram> program = BuildProgram(kPostVertex, kPostFragment);
-    if (!program) {
-        return Failure{program.error()};
-    }
     std::unique_ptr<PostProcess> p(new PostProcess());
-    p->program_ = std::move(program).value();
-    p->uScene_ = glGetUniformLocation(p->program_.get(), "uScene");
     p->vao_ = NewVertexArray();
     p->sampleCounts_ = OfferedSampleCounts();
+    GLint textureSamples = 0;
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
+    std::erase_if(p->sampleCounts_, [&](int count) { return count > textureSamples; });
+    // Every pass a preset may ask for is built now, not in the middle of play.
+    std::vector<int> counts{0};
+    for (const int asked : {2, 4, 8}) {
+        counts.push_back(SamplesToUse(asked, p->sampleCounts_));
+    }
+    for (const int samples : counts) {
+        for (const bool grade : {false, true}) {
+            if (Result<const Pass*> pass = p->PassFor(samples, grade); !pass) {
+                return Failure{pass.error()};
+            }
+        }
+    }
     return p;
+}
+
+Result<const PostProcess::Pass*> PostProcess::PassFor(int samples, bool grade) {
+    const int key = samples * 2 + (grade ? 1 : 0);
+    auto it = passes_.find(key);
+    if (it == passes_.end()) {
+        const std::string fragment = "#version 330 core\n#define SAMPLES " +
+                                     std::to_string(samples) + "\n#define GRADE " +
+                                     (grade ? "1" : "0") + "\n" + kPostFragment;
+        Result<GlProgram> program = BuildProgram(kPostVertex, fragment.c_str());
+        if (!program) {
+            return Failure{program.error()};
+        }
+        Pass pass;
+        pass.program = std::move(program).value();
+        pass.uScene = glGetUniformLocation(pass.program.get(), "uScene");
+        it = passes_.emplace(key, std::move(pass)).first;
+    }
+    return &it->second;
 }
 
 GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
@@ -96,16 +141,18 @@ GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
     }
     if (samples > 0 && (size != size_ || samples != samples_ || !multiFbo_)) {
         multiFbo_ = NewFramebuffer();
-        multiColour_ = NewRenderbuffer();
+        multiColour_ = NewTexture();
         multiDepth_ = NewRenderbuffer();
-        glBindRenderbuffer(GL_RENDERBUFFER, multiColour_.get());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, size.x, size.y,
+                                GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, multiDepth_.get());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
                                          size.y);
         glBindFramebuffer(GL_FRAMEBUFFER, multiFbo_.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  multiColour_.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               multiColour_.get(), 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   multiDepth_.get());
     }
@@ -116,14 +163,15 @@ GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
 
 void PostProcess::Composite(glm::ivec2 screen, bool grade) {
     glDisable(GL_SCISSOR_TEST);
-    if (samples_ > 0) {
-        // The samples averaged into the one-sample picture.
+    // A multisampled picture the screen's size is averaged on its way there.
+    const bool resolveOnScreen = samples_ > 0 && size_ == screen;
+    if (samples_ > 0 && !resolveOnScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multiFbo_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_.get());
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (!grade) {
+    if (!grade && !resolveOnScreen) {
         // Copied (and scaled) as it is: cheaper than a pass of its own.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -132,17 +180,28 @@ void PostProcess::Composite(glm::ivec2 screen, bool grade) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
+    const Result<const Pass*> pass = PassFor(resolveOnScreen ? samples_ : 0, grade);
+    if (!pass) {
+        return;  // built at the start for every count the driver offers
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(program_.get());
-    glUniform1i(uScene_, 0);
+    glUseProgram(pass.value()->program.get());
+    glUniform1i(pass.value()->uScene, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colour_.get());
+    if (resolveOnScreen) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, colour_.get());
+    }
     glBindVertexArray(vao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (resolveOnScreen) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    }
 }
 
 }  // namespace trainsim::desktop

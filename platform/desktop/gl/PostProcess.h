@@ -3,6 +3,7 @@
 // when asked.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,17 +30,24 @@ public:
     void Composite(glm::ivec2 screen, bool grade);
 
 private:
+    // The full-screen pass for a picture of `samples` a pixel (0: one), graded or not.
+    struct Pass {
+        GlProgram program;
+        GLint uScene = -1;
+    };
+
     PostProcess() = default;
-    GlProgram program_;
-    GLint uScene_ = -1;
+    Result<const Pass*> PassFor(int samples, bool grade);
+
+    std::map<int, Pass> passes_;
     GlVertexArray vao_;
     // The scene's picture, one sample a pixel: drawn into, or resolved into from the
-    // multisampled target.
+    // multisampled target when that is not the screen's size.
     GlFramebuffer fbo_;
     GlTexture colour_;
     GlRenderbuffer depth_;
     GlFramebuffer multiFbo_;
-    GlRenderbuffer multiColour_;
+    GlTexture multiColour_;
     GlRenderbuffer multiDepth_;
     glm::ivec2 size_{0, 0};
     int samples_ = 0;

@@ -84,6 +84,7 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     textures_.Prune();
     terrain_.Prune();
     lettering_.Prune();
+    drawCalls_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -313,6 +314,7 @@ void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
     glUniform4fv(lit.uTint, 1, glm::value_ptr(draw.tint));
     glUniform1f(lit.uGlow, draw.glow);
     glUniform2fv(lit.uUvScale, 1, glm::value_ptr(draw.uvScale));
+    ++drawCalls_;
     (draw.mesh != nullptr ? *draw.mesh : shapes_[static_cast<std::size_t>(draw.shape)]).Draw();
 }
 
@@ -338,15 +340,30 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
     const float detail = std::min(kTrackDetailDistance, view.drawDistance);
     std::vector<const TrackPieceMeshes*> near;
     std::vector<const TrackPieceMeshes*> far;
+    std::vector<const TrackChunkMeshes*> farChunks;
     for (RailTrack* track : railTracks_) {
-        for (const TrackPieceMeshes& piece : tracks_.For(*track)) {
-            const float away = DistanceTo(piece.bounds, view.eye);
-            if (away > view.drawDistance || !volume.Touches(piece.bounds)) {
+        const TrackLayout& laid = tracks_.For(*track);
+        for (const TrackChunkMeshes& chunk : laid.chunks) {
+            const float chunkAway = DistanceTo(chunk.bounds, view.eye);
+            if (chunkAway > view.drawDistance || !volume.Touches(chunk.bounds)) {
                 continue;
             }
-            (away <= detail ? near : far).push_back(&piece);
+            if (chunkAway > detail) {
+                farChunks.push_back(&chunk);
+                continue;
+            }
+            for (std::size_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
+                const TrackPieceMeshes& piece = laid.pieces[i];
+                const float away = DistanceTo(piece.bounds, view.eye);
+                if (away > view.drawDistance || !volume.Touches(piece.bounds)) {
+                    continue;
+                }
+                (away <= detail ? near : far).push_back(&piece);
+            }
         }
     }
+    // Rails and sleepers near, the top line and the bed for all.
+    drawCalls_ += static_cast<int>(3 * near.size() + 2 * (far.size() + farChunks.size()));
     // The track lies a few centimetres over the ground, the sleepers on the bed and the rails
     // on those: each layer is pulled a step nearer the eye than the one under it, so that far
     // away, where a centimetre is less than the depth buffer's step, none sinks into the other.
@@ -364,6 +381,9 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
                 piece->railLines.DrawLines();
             }
         }
+        for (const TrackChunkMeshes* chunk : farChunks) {
+            chunk->railLines.DrawLines();
+        }
     }
     glUniform1f(lit.uDepthPull, kSleeperPull);
     glUniform4fv(lit.uTint, 1, glm::value_ptr(kSleeperColour));
@@ -376,6 +396,9 @@ void SceneRenderer::DrawTracks(const View& view, const LitProgram& lit) {
         for (const TrackPieceMeshes* piece : *list) {
             piece->bed.Draw();
         }
+    }
+    for (const TrackChunkMeshes* chunk : farChunks) {
+        chunk->bed.Draw();
     }
     glUniform1f(lit.uDepthPull, 0.0f);
 }

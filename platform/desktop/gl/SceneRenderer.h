@@ -44,6 +44,8 @@ public:
     void Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
               const QualitySettings& quality);
     TextureCache& textures() { return textures_; }
+    // The draws of the last frame's lit passes (shapes, track pieces, sky), shadows left out.
+    int DrawCalls() const { return drawCalls_; }
     // The rails can be left out, to see a picture with and without them.
     void ShowRails(bool shown) { railsShown_ = shown; }
     // The hills beside the line can be left out too (the flat ground plane shows instead).
@@ -97,6 +99,7 @@ private:
     // What the last draw left bound, so that a run of alike draws changes nothing.
     GLuint boundTexture_ = 0;
     bool mirroredBound_ = false;
+    int drawCalls_ = 0;
 };
 
 }  // namespace trainsim::desktop

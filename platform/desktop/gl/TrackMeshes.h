@@ -23,16 +23,31 @@ struct TrackPieceMeshes {
     Sphere bounds;
 };
 
+// A run of pieces merged for when all of it is too far for rails and sleepers to show: its
+// bed and rail lines in one draw each instead of a draw each a piece.
+struct TrackChunkMeshes {
+    GpuMesh railLines;
+    GpuMesh bed;
+    Sphere bounds;
+    std::size_t first = 0;  ///< its first piece
+    std::size_t count = 0;  ///< of pieces
+};
+
+struct TrackLayout {
+    std::vector<TrackPieceMeshes> pieces;
+    std::vector<TrackChunkMeshes> chunks;  ///< every piece in one, in the pieces' order
+};
+
 class TrackMeshes {
 public:
-    const std::vector<TrackPieceMeshes>& For(RailTrack& track);
+    const TrackLayout& For(RailTrack& track);
     // Forgets the tracks that are gone (a level's unloading destroys them).
     void Prune();
 
 private:
     struct Entry {
         Ref<RailTrack> track;
-        std::vector<TrackPieceMeshes> pieces;
+        TrackLayout laid;
     };
     std::unordered_map<const RailTrack*, Entry> entries_;
 };

@@ -65,6 +65,48 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+constexpr const char* kRimVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aCell;
+layout(location = 4) in vec2 aReach;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vCell;
+out vec2 vReach;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vCell = aCell;
+    vReach = aReach;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// The glyph seen from eight points around the pixel, a little above it, each darkening what is
+// under it as a copy of the glyph blended there would: one blend a pixel instead of eight.
+constexpr const char* kRimFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vCell;
+in vec2 vReach;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const vec2 kAround[8] = vec2[8](vec2(1.0, 0.0), vec2(-1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, -1.0),
+                                vec2(0.7, 0.7), vec2(-0.7, 0.7), vec2(0.7, -0.7), vec2(-0.7, -0.7));
+void main() {
+    float through = 1.0;
+    for (int i = 0; i < 8; ++i) {
+        vec2 p = vUv - (kAround[i] + vec2(0.0, 0.6)) * vReach;
+        vec2 inside = step(vCell.xy, p) * step(p, vCell.zw);
+        through *= 1.0 - texture(uTexture, p).a * vColor.a * inside.x * inside.y;
+    }
+    fragColor = vec4(vColor.rgb, 1.0 - through);
+}
+)";
+
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -146,6 +188,13 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const std::filesystem::pa
     r->program_ = std::move(program).value();
     r->uScreen_ = glGetUniformLocation(r->program_.get(), "uScreen");
     r->uTexture_ = glGetUniformLocation(r->program_.get(), "uTexture");
+    Result<GlProgram> rim = BuildProgram(kRimVertex, kRimFragment);
+    if (!rim) {
+        return Failure{rim.error()};
+    }
+    r->rimProgram_ = std::move(rim).value();
+    r->uRimScreen_ = glGetUniformLocation(r->rimProgram_.get(), "uScreen");
+    r->uRimTexture_ = glGetUniformLocation(r->rimProgram_.get(), "uTexture");
     r->vao_ = NewVertexArray();
     r->buffer_ = NewBuffer();
     glBindVertexArray(r->vao_.get());
@@ -160,6 +209,12 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const std::filesystem::pa
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, cell)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, reach)));
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     r->white_ = UploadRgba(white, 1, 1, false);
@@ -181,21 +236,29 @@ void UiRenderer::Begin(glm::ivec2 size, const CanvasMapping& mapping) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(rimProgram_.get());
+    glUniform2f(uRimScreen_, static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(uRimTexture_, 0);
     glUseProgram(program_.get());
     glUniform2f(uScreen_, static_cast<float>(size.x), static_cast<float>(size.y));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     texture_ = white_.get();
+    rim_ = false;
     batch_.clear();
 }
 
-void UiRenderer::Use(GLuint texture) {
+void UiRenderer::Use(GLuint texture, bool rim) {
     if (texture == 0) {
         texture = white_.get();
     }
-    if (texture != texture_) {
+    if (texture != texture_ || rim != rim_) {
         Flush();
         texture_ = texture;
+        if (rim != rim_) {
+            glUseProgram(rim ? rimProgram_.get() : program_.get());
+            rim_ = rim;
+        }
     }
 }
 
@@ -214,6 +277,10 @@ void UiRenderer::Flush() {
 
 void UiRenderer::End() {
     Flush();
+    if (rim_) {
+        glUseProgram(program_.get());
+        rim_ = false;
+    }
     glBindVertexArray(0);
 }
 
@@ -244,7 +311,7 @@ void UiRenderer::Fill(const Rect& rect, Color color, GLuint texture) {
 
 void UiRenderer::Panel(const Rect& rect, Color color) {
     const glm::vec4 c = ToVec(color);
-    SoftShadow(rect, kPanelCorner, c.a);
+    SoftShadow(rect, kPanelCorner, c.a, c.a >= 1.0f ? std::optional<Rect>(rect) : std::nullopt);
     RoundedRect(rect, kPanelCorner, Lighten(c, 0.06f), Shade(c, 0.94f));
 }
 
@@ -289,34 +356,91 @@ void UiRenderer::Convex(const std::vector<glm::vec2>& points, glm::vec4 top, glm
     }
 }
 
-void UiRenderer::RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom) {
+namespace {
+
+// Few: corners are a few pixels across, and every triangle costs on a software GL.
+constexpr int kUiCornerSteps = 5;
+
+// The outline of a rounded rect, clockwise from the top of its top-right corner,
+// kUiCornerSteps + 1 points a corner.
+std::vector<glm::vec2> UiRoundedOutline(const Rect& rect, float radius) {
     const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
-    // Few segments: corners are a few pixels across, and every triangle costs on a software GL.
-    constexpr int kCornerSteps = 5;
     std::vector<glm::vec2> points;
-    points.reserve(4 * (kCornerSteps + 1));
+    points.reserve(4 * (kUiCornerSteps + 1));
     const glm::vec2 corners[4] = {{rect.x + rect.width - r, rect.y + r},
                                   {rect.x + rect.width - r, rect.y + rect.height - r},
                                   {rect.x + r, rect.y + rect.height - r},
                                   {rect.x + r, rect.y + r}};
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= kCornerSteps; ++i) {
+        for (int i = 0; i <= kUiCornerSteps; ++i) {
             const float a = (static_cast<float>(c) - 1.0f +
-                             static_cast<float>(i) / static_cast<float>(kCornerSteps)) *
+                             static_cast<float>(i) / static_cast<float>(kUiCornerSteps)) *
                             glm::half_pi<float>();
             points.push_back(corners[c] + r * glm::vec2(std::cos(a), std::sin(a)));
         }
     }
-    Convex(points, top, bottom, {rect.y, rect.y + rect.height});
+    return points;
 }
 
-void UiRenderer::SoftShadow(const Rect& rect, float radius, float alpha) {
+// The axis-aligned rect that lies inside a rounded rect's outline whatever its corners: inset
+// past where the corners' chords cut in.
+Rect UiInsideRounded(const Rect& rect, float radius) {
+    const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float inset = 0.35f * r + 1.0f;
+    return {rect.x + inset, rect.y + inset, rect.width - 2.0f * inset, rect.height - 2.0f * inset};
+}
+
+}  // namespace
+
+void UiRenderer::RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom) {
+    Convex(UiRoundedOutline(rect, radius), top, bottom, {rect.y, rect.y + rect.height});
+}
+
+void UiRenderer::Ring(const std::vector<glm::vec2>& outline, const Rect& hole, glm::vec4 color) {
+    Use(0);
+    // Each corner's points fan from the hole's corner beside them; the straight sides between
+    // two corners join the hole's sides.
+    const glm::vec2 inner[4] = {{hole.x + hole.width, hole.y},
+                                {hole.x + hole.width, hole.y + hole.height},
+                                {hole.x, hole.y + hole.height},
+                                {hole.x, hole.y}};
+    const auto at = [&](glm::vec2 p) { return UiVertex{p, {0.5f, 0.5f}, color}; };
+    constexpr std::size_t kPerCorner = kUiCornerSteps + 1;
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::size_t first = c * kPerCorner;
+        for (std::size_t i = 0; i + 1 < kPerCorner; ++i) {
+            Triangle(at(inner[c]), at(outline[first + i]), at(outline[first + i + 1]));
+        }
+        const std::size_t next = (c + 1) % 4;
+        const glm::vec2 from = outline[first + kPerCorner - 1];
+        const glm::vec2 to = outline[next * kPerCorner];
+        Triangle(at(inner[c]), at(from), at(to));
+        Triangle(at(inner[c]), at(to), at(inner[next]));
+    }
+}
+
+void UiRenderer::SoftShadow(const Rect& rect, float radius, float alpha,
+                            const std::optional<Rect>& covered) {
     // Three widening layers fake a blur below the rect.
     for (int i = 3; i >= 1; --i) {
         const float grow = 3.0f * static_cast<float>(i);
         const Rect layer{rect.x - grow, rect.y - grow + 8.0f, rect.width + 2.0f * grow,
                          rect.height + 2.0f * grow};
         const glm::vec4 c{0.0f, 0.0f, 0.0f, alpha * 0.22f};
+        // What the opaque shape over it hides is left out: a software renderer blends every
+        // pixel of every layer, and a panel's layers are most of a result screen's pixels.
+        if (covered) {
+            const Rect a = UiInsideRounded(*covered, radius);
+            const Rect b = UiInsideRounded(layer, radius + grow);
+            const float x0 = std::max(a.x, b.x);
+            const float y0 = std::max(a.y, b.y);
+            const float x1 = std::min(a.x + a.width, b.x + b.width);
+            const float y1 = std::min(a.y + a.height, b.y + b.height);
+            if (x1 - x0 > 2.0f && y1 - y0 > 2.0f) {
+                Ring(UiRoundedOutline(layer, radius + grow), {x0, y0, x1 - x0, y1 - y0}, c);
+                continue;
+            }
+        }
         RoundedRect(layer, radius + grow, c, c);
     }
 }
@@ -456,6 +580,32 @@ void UiRenderer::Glyphs(std::string_view text, float size, glm::vec2 origin, glm
     }
 }
 
+void UiRenderer::Rim(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
+                     glm::vec2 scale, glm::vec4 color, float width, HAlign h, VAlign v) {
+    Use(font_.get(), true);
+    for (const GlyphQuad& q : LayoutScaled(*atlas_, text, size, origin, extent, scale, h, v)) {
+        const glm::vec2 quad = q.max - q.min;
+        if (quad.x <= 0.0f || quad.y <= 0.0f) {
+            continue;
+        }
+        // The rim reaches `width` around the glyph and sits 0.6 of it lower.
+        const glm::vec2 perPixel = (q.uvMax - q.uvMin) / quad;
+        const glm::vec2 lo = q.min + glm::vec2(-width, -0.4f * width);
+        const glm::vec2 hi = q.max + glm::vec2(width, 1.6f * width);
+        const glm::vec4 cell{glm::min(q.uvMin, q.uvMax), glm::max(q.uvMin, q.uvMax)};
+        const glm::vec2 reach = width * perPixel;
+        const auto at = [&](glm::vec2 p) {
+            return UiVertex{p, q.uvMin + (p - q.min) * perPixel, color, cell, reach};
+        };
+        const UiVertex tl = at(lo);
+        const UiVertex tr = at({hi.x, lo.y});
+        const UiVertex br = at(hi);
+        const UiVertex bl = at({lo.x, hi.y});
+        Triangle(tl, tr, br);
+        Triangle(tl, br, bl);
+    }
+}
+
 void UiRenderer::DrawText(Text& text, const Rect& rect) {
     glm::vec4 color = ToVec(text.color);
     if (color.a <= 0.0f || text.text.empty()) {
@@ -485,13 +635,7 @@ void UiRenderer::DrawText(Text& text, const Rect& rect) {
         // At least a window pixel wide, or a small window would blur it into the glyphs.
         const float o = std::max(1.0f / mapping_.scale, size * 0.045f) * scale.x;
         const glm::vec4 rim{0.05f, 0.07f, 0.1f, color.a * 0.5f};
-        constexpr glm::vec2 kAround[8] = {{1, 0},        {-1, 0},       {0, 1},
-                                          {0, -1},       {0.7f, 0.7f},  {-0.7f, 0.7f},
-                                          {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (const glm::vec2& d : kAround) {
-            Glyphs(text.text, size, rect.Min() + d * o + glm::vec2(0.0f, o * 0.6f), extent, scale,
-                   rim, h, v);
-        }
+        Rim(text.text, size, rect.Min(), extent, scale, rim, o, h, v);
     }
     Glyphs(text.text, size, rect.Min(), extent, scale, color, h, v);
 }
@@ -576,7 +720,8 @@ void UiRenderer::DrawImage(TextureCache& textures, Image& image, Selectable* con
     if (!pushed) {
         // A panel: lifted off the picture by its shadow, lit from above.
         if (color.a > 0.9f) {
-            SoftShadow(rect, radius, color.a);
+            SoftShadow(rect, radius, color.a,
+                       color.a >= 1.0f ? std::optional<Rect>(rect) : std::nullopt);
         }
         RoundedRect(rect, radius, Lighten(color, 0.06f), Shade(color, 0.94f));
         return;
@@ -599,7 +744,11 @@ void UiRenderer::RaisedButton(const Rect& rect, float radius, glm::vec4 color,
         face = Shade(face, 0.85f);
     }
     if (face.a > 0.9f && !pressed) {
-        SoftShadow(rect, radius, face.a * 0.8f);
+        // The raised face hides the middle of the shadow.
+        SoftShadow(rect, radius, face.a * 0.8f,
+                   face.a >= 1.0f
+                       ? std::optional<Rect>(Rect{rect.x, rect.y, rect.width, rect.height - depth})
+                       : std::nullopt);
     }
     const Rect base{rect.x, rect.y + depth, rect.width, rect.height - depth};
     RoundedRect(base, radius, Shade(face, 0.55f), Shade(face, 0.45f));

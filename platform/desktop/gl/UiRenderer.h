@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,9 +63,12 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
         glm::vec4 color;
+        glm::vec4 cell{0.0f};   ///< a rim's glyph in the atlas: its lowest and highest uv
+        glm::vec2 reach{0.0f};  ///< a rim's width in uv
     };
     UiRenderer() = default;
-    void Use(GLuint texture);
+    // Batches go on with `texture` and the plain program, or the rims' (a new batch on a change).
+    void Use(GLuint texture, bool rim = false);
     void Flush();
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic, const Rect& rect);
@@ -81,7 +85,12 @@ private:
     void Convex(const std::vector<glm::vec2>& points, glm::vec4 top, glm::vec4 bottom,
                 glm::vec2 span);
     void RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom);
-    void SoftShadow(const Rect& rect, float radius, float alpha);
+    // The shadow under a rounded rect; `covered`, when given, is an opaque rounded rect (of the
+    // same corners) drawn over it afterwards, under which no shadow need be blended.
+    void SoftShadow(const Rect& rect, float radius, float alpha,
+                    const std::optional<Rect>& covered = std::nullopt);
+    // `outline` (convex) in one colour, but for the axis-aligned `hole` inside it.
+    void Ring(const std::vector<glm::vec2>& outline, const Rect& hole, glm::vec4 color);
     void Disc(glm::vec2 centre, float radius, glm::vec4 color);
     void Arc(glm::vec2 centre, float outer, float inner, float from, float to, glm::vec4 color);
     void Segment(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
@@ -91,12 +100,19 @@ private:
     // grown by `scale`, so a label that pops in with its panel keeps its lines.
     void Glyphs(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent,
                 glm::vec2 scale, glm::vec4 color, HAlign h, VAlign v);
+    // The dark rim around those glyphs, `width` canvas pixels wide and a little below them: each
+    // glyph's quad grown by the rim, in one pass that looks around each pixel.
+    void Rim(std::string_view text, float size, glm::vec2 origin, glm::vec2 extent, glm::vec2 scale,
+             glm::vec4 color, float width, HAlign h, VAlign v);
     // A rect that spans the whole canvas one way spans the whole window that way: shades and
     // backdrops reach into the letterbox at any aspect.
     Rect Bleed(const Rect& rect) const;
 
     GlProgram program_;
     GLint uScreen_ = -1, uTexture_ = -1;
+    GlProgram rimProgram_;
+    GLint uRimScreen_ = -1, uRimTexture_ = -1;
+    bool rim_ = false;  ///< the batch is of rims
     GlVertexArray vao_;
     GlBuffer buffer_;
     GlTexture white_;

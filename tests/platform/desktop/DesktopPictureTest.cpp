@@ -159,6 +159,20 @@ TEST_F(SunlitGround, APillarShadesTheGroundAwayFromTheSunOnlyWhereThePresetHasSh
     EXPECT_LT(BrightnessAround(shadowed, shaded), BrightnessAround(flat, shaded) - 20.0f);
 }
 
+TEST_F(SunlitGround, TheMultisampledPresetsShowTheSamePictureAsOneSampleAPixel) {
+    // Preset 3 draws one sample a pixel; 4 and 5 average several on their way to the screen.
+    const Picture single = TakeAt(3, "one-sample.png");
+    for (const int preset : {4, 5}) {
+        SCOPED_TRACE(preset);
+        const Picture averaged = TakeAt(preset, "samples.png");
+        ASSERT_EQ(averaged.width, single.width);
+        ASSERT_EQ(averaged.height, single.height);
+        EXPECT_NEAR(BrightnessAround(averaged, sunny), BrightnessAround(single, sunny), 6.0f);
+        EXPECT_LT(BrightnessAround(averaged, shaded), 0.75f * BrightnessAround(averaged, sunny))
+            << "the pillar's shadow, where it was";
+    }
+}
+
 TEST_F(SunlitGround, ThePillarsTopInTheSunIsBrighterThanItsSideTurnedAway) {
     const Picture p = TakeAt(2, "faces.png");
     // The sun stands high and ahead: the side facing the camera gets only the sky's light.
