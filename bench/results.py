@@ -19,7 +19,7 @@ PEER_END = "<!-- /peer -->"
 
 # The desktop's start-up to its first drawn frame before the world was dressed (trains from
 # parts, line-side, relief), measured by the same benchmark on that build: its budget is 1.5x.
-STARTUP_BEFORE_MS = 300
+STARTUP_BEFORE_MS = 200
 
 # (report key, benchmark name, counter or "time", what it is, unit, goal text, goal check)
 FIGURES = [
