@@ -1,5 +1,6 @@
 // Groups, hashes and merges parts; a mesh is built once and then found by its parts' hash.
 #include "platform/desktop/gl/MergedParts.h"
+#include "platform/desktop/gl/ByteHash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,14 +13,6 @@ namespace {
 
 // Meshes unused for this many frames go.
 constexpr std::uint64_t kKeepFrames = 300;
-
-std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    }
-    return hash;
-}
 
 std::uint8_t Channel(float c) {
     return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -96,11 +89,11 @@ void MergedParts::Emit(const std::vector<Part>& parts, const glm::mat4& owner,
     const float stretch =
         std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
     for (const auto& [look, members] : groups) {
-        std::uint64_t key = 14695981039346656037ull;
+        std::uint64_t key = kByteHashStart;
         for (const Part* p : members) {
-            key = Mix(key, &p->shape, sizeof(p->shape));
-            key = Mix(key, &p->local, sizeof(p->local));
-            key = Mix(key, &p->colour, sizeof(p->colour));
+            key = MixBytes(key, &p->shape, sizeof(p->shape));
+            key = MixBytes(key, &p->local, sizeof(p->local));
+            key = MixBytes(key, &p->colour, sizeof(p->colour));
         }
         const Merged& merged = MeshOf(members, key);
         ShapeDraw draw;

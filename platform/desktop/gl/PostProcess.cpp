@@ -55,6 +55,14 @@ void main() {
 
 // Every count the driver can multisample RGBA8 with, or, where it cannot say, every count up
 // to its most.
+// WebGL2 has no multisampled textures: there the samples go into a renderbuffer and are resolved
+// by a blit, as before the one-pass resolve.
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
+constexpr bool kSampledTextures = true;
+#else
+constexpr bool kSampledTextures = false;
+#endif
+
 std::vector<int> OfferedSampleCounts() {
     std::vector<int> counts;
     if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
@@ -80,14 +88,16 @@ Result<std::unique_ptr<PostProcess>> PostProcess::Create() {
     std::unique_ptr<PostProcess> p(new PostProcess());
     p->vao_ = NewVertexArray();
     p->sampleCounts_ = OfferedSampleCounts();
+    // Every pass a preset may ask for is built now, not in the middle of play.
+    std::vector<int> counts{0};
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
     GLint textureSamples = 0;
     glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
     std::erase_if(p->sampleCounts_, [&](int count) { return count > textureSamples; });
-    // Every pass a preset may ask for is built now, not in the middle of play.
-    std::vector<int> counts{0};
     for (const int asked : {2, 4, 8}) {
         counts.push_back(SamplesToUse(asked, p->sampleCounts_));
     }
+#endif
     for (const int samples : counts) {
         for (const bool grade : {false, true}) {
             if (Result<const Pass*> pass = p->PassFor(samples, grade); !pass) {
@@ -141,18 +151,26 @@ GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
     }
     if (samples > 0 && (size != size_ || samples != samples_ || !multiFbo_)) {
         multiFbo_ = NewFramebuffer();
-        multiColour_ = NewTexture();
         multiDepth_ = NewRenderbuffer();
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
-        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, size.x, size.y,
-                                GL_TRUE);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, multiDepth_.get());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
                                          size.y);
         glBindFramebuffer(GL_FRAMEBUFFER, multiFbo_.get());
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
+        multiColour_ = NewTexture();
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, size.x, size.y,
+                                GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
                                multiColour_.get(), 0);
+#else
+        multiColourBuffer_ = NewRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, multiColourBuffer_.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  multiColourBuffer_.get());
+#endif
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   multiDepth_.get());
     }
@@ -164,7 +182,7 @@ GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
 void PostProcess::Composite(glm::ivec2 screen, bool grade) {
     glDisable(GL_SCISSOR_TEST);
     // A multisampled picture the screen's size is averaged on its way there.
-    const bool resolveOnScreen = samples_ > 0 && size_ == screen;
+    const bool resolveOnScreen = kSampledTextures && samples_ > 0 && size_ == screen;
     if (samples_ > 0 && !resolveOnScreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multiFbo_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_.get());
@@ -191,17 +209,23 @@ void PostProcess::Composite(glm::ivec2 screen, bool grade) {
     glUseProgram(pass.value()->program.get());
     glUniform1i(pass.value()->uScene, 0);
     glActiveTexture(GL_TEXTURE0);
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
     if (resolveOnScreen) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
     } else {
         glBindTexture(GL_TEXTURE_2D, colour_.get());
     }
+#else
+    glBindTexture(GL_TEXTURE_2D, colour_.get());
+#endif
     glBindVertexArray(vao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+#ifdef GL_TEXTURE_2D_MULTISAMPLE
     if (resolveOnScreen) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     }
+#endif
 }
 
 }  // namespace trainsim::desktop

@@ -48,6 +48,7 @@ private:
     GlRenderbuffer depth_;
     GlFramebuffer multiFbo_;
     GlTexture multiColour_;
+    GlRenderbuffer multiColourBuffer_;  ///< instead, where there are no multisampled textures
     GlRenderbuffer multiDepth_;
     glm::ivec2 size_{0, 0};
     int samples_ = 0;

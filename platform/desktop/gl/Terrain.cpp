@@ -1,6 +1,7 @@
 // Finds the ground, keys its relief by where the ground and the lines lie, and emits the tiles.
 #include "platform/desktop/gl/Terrain.h"
 
+#include "platform/desktop/gl/ByteHash.h"
 #include "platform/desktop/gl/Relief.h"
 #include "platform/train/RailTrack.h"
 
@@ -20,25 +21,17 @@ constexpr float kBeyondLine = 700.0f;
 // A level left for this many frames has its relief dropped.
 constexpr std::uint64_t kKeptFrames = 600;
 
-std::uint64_t Mix(std::uint64_t key, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        key = (key ^ bytes[i]) * 1099511628211ull;
-    }
-    return key;
-}
-
 std::uint64_t KeyOf(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks) {
-    std::uint64_t key = 14695981039346656037ull;
-    key = Mix(key, &ground.model, sizeof(ground.model));
+    std::uint64_t key = kByteHashStart;
+    key = MixBytes(key, &ground.model, sizeof(ground.model));
     for (const RailTrack* track : tracks) {
         const float length = track->Length();
         const RailPose start = track->PoseAt(0.0f);
         const RailPose end = track->PoseAt(length);
-        key = Mix(key, &length, sizeof(length));
-        key = Mix(key, &start.position, sizeof(start.position));
-        key = Mix(key, &start.heading, sizeof(start.heading));
-        key = Mix(key, &end.position, sizeof(end.position));
+        key = MixBytes(key, &length, sizeof(length));
+        key = MixBytes(key, &start.position, sizeof(start.position));
+        key = MixBytes(key, &start.heading, sizeof(start.heading));
+        key = MixBytes(key, &end.position, sizeof(end.position));
     }
     return key;
 }
