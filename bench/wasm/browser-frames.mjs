@@ -44,9 +44,21 @@ async function tap(rect) {
 const start = Date.now();
 await page.goto(`http://127.0.0.1:${server.address().port}/?quality=${preset}`);
 await page.waitForFunction(() => document.body.dataset.trainsim === 'running', {timeout: 60000});
-// The splash movie plays over the page first (the game's frames and taps wait for it).
-await until(async () => (await ask('trainsim_dialog')).open && (await state()) === 'MainMenu' &&
-                        (await page.evaluate(() => !Module.trainsimMovie)));
+// The splash movie plays over the page first (the game's frames and taps wait for it); the time
+// it is on the page is the movie's own length, no cost of the boot, and is counted apart.
+let movieMs = 0;
+let movieSince = null;
+for (;;) {
+  const showing = await page.evaluate(() => !!Module.trainsimMovie);
+  const now = Date.now();
+  if (showing && movieSince === null) movieSince = now;
+  if (!showing && movieSince !== null) {
+    movieMs += now - movieSince;
+    movieSince = null;
+  }
+  if (!showing && (await ask('trainsim_dialog')).open && (await state()) === 'MainMenu') break;
+  await frame();
+}
 const bootMs = Date.now() - start;
 await tap((await ask('trainsim_dialog')).buttons.find(b => b.label === 'Ok').rect);
 await until(async () => (await state()) === 'MainMenu' && (await ask('trainsim_value', 'GameManager.isLoading')).value === false);
@@ -69,7 +81,7 @@ const frames = await page.evaluate(() => new Promise(resolve => {
   requestAnimationFrame(step);
 }));
 frames.sort((a, b) => a - b);
-console.log(`boot to the main menu: ${bootMs} ms; level 1 at preset ${preset}: median frame ` +
+console.log(`boot to the main menu: ${bootMs} ms, ${movieMs} ms of it the splash movie; level 1 at preset ${preset}: median frame ` +
             `${frames[120].toFixed(1)} ms (slowest ${frames[239].toFixed(1)} ms) over 240 frames`);
 const downloadMB = fs.readdirSync(site).filter(file => /\.(wasm|data)$/.test(file)).reduce(
   (sum, file) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length, 0) / 1048576;
@@ -81,6 +93,7 @@ if (out) {
     context: {date: new Date().toISOString()},
     benchmarks: [
       figure('WebBootToMainMenu', bootMs, 'ms'),
+      figure('WebBootWithoutMovie', bootMs - movieMs, 'ms'),
       {...figure(`WebLevelOneFrame/${preset}`, frames[120], 'ms'), median_ms: frames[120]},
       {...figure('WebDownload', 0, 'ms'), gzip_MB: downloadMB},
     ],
