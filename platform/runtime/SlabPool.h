@@ -46,16 +46,17 @@ struct Allocator {
 }  // namespace trainsim::slab
 
 // Class-wide allocation through the slabs; over-aligned types keep the ordinary heap.
-#define TRAINSIM_SLAB_ALLOCATED                                                                   \
-    static void* operator new(std::size_t size) {                                                 \
-        return ::trainsim::slab::Allocate(size);                                                  \
-    }                                                                                             \
-    static void operator delete(void* block, std::size_t size) noexcept {                         \
-        ::trainsim::slab::Free(block, size);                                                      \
-    }                                                                                             \
-    static void* operator new(std::size_t size, std::align_val_t align) {                         \
-        return ::operator new(size, align);                                                       \
-    }                                                                                             \
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept { \
-        ::operator delete(block, size, align);                                                    \
+#define TRAINSIM_SLAB_ALLOCATED                                                             \
+    static void* operator new(std::size_t size) {                                           \
+        return ::trainsim::slab::Allocate(size);                                            \
+    }                                                                                       \
+    static void operator delete(void* block, std::size_t size) noexcept {                   \
+        ::trainsim::slab::Free(block, size);                                                \
+    }                                                                                       \
+    static void* operator new(std::size_t size, std::align_val_t align) {                   \
+        return ::operator new(size, align);                                                 \
+    }                                                                                       \
+    static void operator delete(void* block, std::size_t /*size*/,                          \
+                                std::align_val_t align) noexcept {                          \
+        ::operator delete(block, align); /* clang declares the sized one only on request */ \
     }
