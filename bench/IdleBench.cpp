@@ -75,6 +75,7 @@ void BM_IdleMainMenu(benchmark::State& state) {
         const auto frameBudget = std::chrono::microseconds(16'667);
         const std::uint64_t presented = backend->framesPresented();
         const std::uint64_t rested = backend->framesRested();
+        const std::uint64_t patched = backend->framesPatched();
         const double cpu0 = ProcessCpuSeconds();
         const auto start = Clock::now();
         auto last = start;
@@ -93,6 +94,7 @@ void BM_IdleMainMenu(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["drawn"] = static_cast<double>(backend->framesPresented() - presented);
         state.counters["rested"] = static_cast<double>(backend->framesRested() - rested);
+        state.counters["patched"] = static_cast<double>(backend->framesPatched() - patched);
         platform->UseBackend(std::make_shared<HeadlessBackend>(&runtime));
     }
 }

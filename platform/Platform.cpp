@@ -79,6 +79,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options,
     std::unique_ptr<Platform> platform(new Platform());
     platform->types_ = std::make_shared<TypeRegistry>();
     RegisterPlatformTypes(*platform->types_);
+    platform->types_->MarkPlatformTypes();
     if (options.registerGameTypes) {
         options.registerGameTypes(*platform->types_);
     }

@@ -6,7 +6,6 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/desktop/PictureState.h"
 #include "platform/desktop/UrlOpener.h"
 #include "platform/desktop/media/MovieScreen.h"
 #include "platform/desktop/media/SdlAudioDevice.h"
@@ -252,10 +251,15 @@ void DesktopBackend::PumpEvents() {
     }
 }
 
-void DesktopBackend::Draw(glm::ivec2 size) {
+void DesktopBackend::Draw(glm::ivec2 size,
+                          std::optional<std::span<const GameObject* const>> keepFor) {
+    renderer_->Draw(*runtime_, size, OverlayDrawing(), keepFor);
+}
+
+std::function<void(UiRenderer&)> DesktopBackend::OverlayDrawing() {
     // As on a phone: a native dialog sits over the banner and the help, and a full-screen ad
     // over all of them.
-    renderer_->Draw(*runtime_, size, [this](UiRenderer& ui) {
+    return [this](UiRenderer& ui) {
         auto* networks = runtime_->FindService<AdNetworks>();
         if (networks != nullptr) {
             ads_.DrawBanner(*networks, ui);
@@ -268,7 +272,7 @@ void DesktopBackend::Draw(glm::ivec2 size) {
             ads_.DrawFullScreen(ui);
         }
         note_.Draw(ui);
-    });
+    };
 }
 
 void DesktopBackend::TakePlayersScreenshot(glm::ivec2 size) {
@@ -302,20 +306,23 @@ void DesktopBackend::SaveWindowState() {
     }
 }
 
-bool DesktopBackend::PictureStill(glm::ivec2 size) {
-    const auto* assets = runtime_->FindService<Assets>();
+std::uint64_t DesktopBackend::OverlaysShown() const {
     auto* networks = runtime_->FindService<AdNetworks>();
-    std::uint64_t picture = PictureFingerprint(*runtime_, assets ? &assets->types() : nullptr);
-    picture ^= (networks != nullptr && networks->sandboxAdMob().BannerVisible() ? 1u : 0u) |
-               (help_.shown() ? 2u : 0u) | (note_.shown() ? 4u : 0u);
-    // A full-screen ad counts its seconds on screen; and a picture every 60 frames (a second of
-    // live play) at the least, for whatever a fingerprint of the scene could miss.
-    const bool still = !redraw_ && !screenshotWanted_ && picture == lastPicture_ &&
-                       size == lastSize_ && !ads_.covering() && !PictureAnimating(*runtime_) &&
-                       restedInARow_ + 1 < kLongestRest;
-    lastPicture_ = picture;
-    lastSize_ = size;
-    return still;
+    return (networks != nullptr && networks->sandboxAdMob().BannerVisible() ? 1u : 0u) |
+           (help_.shown() ? 2u : 0u) | (note_.shown() ? 4u : 0u);
+}
+
+void DesktopBackend::WaitWithoutSwap() {
+    // No swap to wait on: with vsync the frame waits here instead, for its sixtieth of a second
+    // or the next event, whichever comes first.
+    if (window_->vsync()) {
+        const std::uint64_t due = lastPresentTicks_ + 16;
+        const std::uint64_t now = SDL_GetTicks64();
+        if (due > now) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
+        }
+    }
+    lastPresentTicks_ = SDL_GetTicks64();
 }
 
 void DesktopBackend::Present() {
@@ -324,25 +331,34 @@ void DesktopBackend::Present() {
     }
     note_.Update(runtime_->time().unscaledDeltaTime());
     const glm::ivec2 size = window_->DrawableSize();
-    if (options_.restWhenStill && !options_.screenshotAtSeconds && PictureStill(size)) {
+    RedrawPlanner::Plan plan;
+    if (options_.restWhenStill && !options_.screenshotAtSeconds) {
+        const auto* assets = runtime_->FindService<Assets>();
+        // A full-screen ad counts its seconds on screen.
+        plan = planner_.Choose(*runtime_, assets ? &assets->types() : nullptr, OverlaysShown(),
+                               size, redraw_ || screenshotWanted_ || ads_.covering(),
+                               [this, size](std::span<const GameObject* const> roots) {
+                                   return renderer_->UiBounds(*runtime_, size, roots);
+                               });
+    }
+    if (plan.redraw == RedrawPlanner::Redraw::Rest) {
         ++rested_;
-        ++restedInARow_;
-        // No swap to wait on: with vsync the frame waits here instead, for its sixtieth of a
-        // second or the next event, whichever comes first.
-        if (window_->vsync()) {
-            const std::uint64_t due = lastPresentTicks_ + 16;
-            const std::uint64_t now = SDL_GetTicks64();
-            if (due > now) {
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(due - now));
-            }
-        }
-        lastPresentTicks_ = SDL_GetTicks64();
+        WaitWithoutSwap();
         return;
     }
     redraw_ = false;
-    restedInARow_ = 0;
     lastPresentTicks_ = SDL_GetTicks64();
-    Draw(size);
+    const bool patched = plan.redraw == RedrawPlanner::Redraw::Patch &&
+                         renderer_->Patch(*runtime_, size, OverlayDrawing(), planner_.lively(),
+                                          plan.damage, backHoldsLast_);
+    if (patched) {
+        ++patched_;
+    } else {
+        if (plan.redraw == RedrawPlanner::Redraw::Patch) {
+            planner_.PatchFailed();
+        }
+        Draw(size, plan.keep ? std::optional(planner_.lively()) : std::nullopt);
+    }
     if (screenshotWanted_) {
         TakePlayersScreenshot(size);
     }
@@ -354,8 +370,18 @@ void DesktopBackend::Present() {
             runtime_->log().Error("screenshot: " + written.error());
         }
     }
-    window_->Swap();
     ++frames_;
+    // A patch shows just its own pixels where the window system can, and the back buffer goes
+    // on holding the picture on screen.
+    const PixelRect& d = plan.damage;
+    if (patched &&
+        window_->ShowPart(d.min.x, size.y - d.max.y, d.max.x - d.min.x, d.max.y - d.min.y)) {
+        backHoldsLast_ = true;
+        WaitWithoutSwap();
+        return;
+    }
+    backHoldsLast_ = false;
+    window_->Swap();
 }
 
 Picture DesktopBackend::Capture() {

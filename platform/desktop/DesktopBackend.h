@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/desktop/RedrawPlanner.h"
 #include "platform/desktop/gl/Renderer.h"
 #include "platform/desktop/gl/Screenshot.h"
 #include "platform/desktop/overlays/AdOverlay.h"
@@ -83,6 +85,8 @@ public:
     std::uint64_t framesPresented() const { return frames_; }
     // Frames whose picture was the one already on screen, so none was drawn.
     std::uint64_t framesRested() const { return rested_; }
+    // Frames drawn only where their lively UI objects lie, over the kept picture.
+    std::uint64_t framesPatched() const { return patched_; }
     const Bindings& bindings() const { return bindings_; }
     bool helpShown() const { return help_.shown(); }
     Window& window() { return *window_; }
@@ -95,10 +99,15 @@ private:
     void HandleController(const ControllerCommand& command);
     void Press(std::string_view action);
     void Back();
-    void Draw(glm::ivec2 size);
+    void Draw(glm::ivec2 size,
+              std::optional<std::span<const GameObject* const>> keepFor = std::nullopt);
+    std::function<void(UiRenderer&)> OverlayDrawing();
+    // Paces a frame that swapped nothing as a swap with vsync would have.
+    void WaitWithoutSwap();
+    // The backend's own part of the picture, for the planner.
+    std::uint64_t OverlaysShown() const;
     void TakePlayersScreenshot(glm::ivec2 size);
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
-    bool PictureStill(glm::ivec2 size);
 
     Runtime* runtime_ = nullptr;  ///< outlives the backend
     DesktopOptions options_;
@@ -116,12 +125,10 @@ private:
     bool screenshotTaken_ = false;
     std::uint64_t frames_ = 0;
     std::uint64_t rested_ = 0;
-    // What the last frame showed, for the rest.
-    std::uint64_t lastPicture_ = 0;
-    glm::ivec2 lastSize_{0};
+    std::uint64_t patched_ = 0;
+    RedrawPlanner planner_;
     bool redraw_ = true;  ///< the window was exposed or resized: its picture must be drawn anew
-    static constexpr std::uint64_t kLongestRest = 60;  ///< frames, the drawn one included
-    std::uint64_t restedInARow_ = 0;
+    bool backHoldsLast_ = false;  ///< no swap since the last picture: the back buffer holds it
     std::uint64_t lastPresentTicks_ = 0;  ///< SDL's milliseconds at the end of the last frame
 };
 

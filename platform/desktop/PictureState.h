@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace trainsim {
+class GameObject;
 class Runtime;
 class TypeRegistry;
 }  // namespace trainsim
@@ -15,10 +17,16 @@ namespace trainsim::desktop {
 // component's fields as the data files name them (labels, colours, fills, sliders, cameras) and
 // a button's look (normal, highlighted, pressed); the preset, the post-processing toggle and the
 // open dialogs. Game time itself is not in it: a clock only counts if a label shows it.
-std::uint64_t PictureFingerprint(const Runtime& runtime, const TypeRegistry* types);
-
-// Something moves on by itself from frame to frame: a tween or a fade, or pointer events that may
-// change a button's look before they reach the UI.
-bool PictureAnimating(Runtime& runtime);
+//
+// Split in two: `moving` covers the objects at or below `lively` (UI objects that animate by
+// themselves, such as a pulsing button) and `steady` all the others. While only `moving`
+// changes, only the lively objects' part of the window need be drawn again.
+struct SplitFingerprint {
+    std::uint64_t steady = 0;
+    std::uint64_t moving = 0;
+    bool operator==(const SplitFingerprint&) const = default;
+};
+SplitFingerprint PictureFingerprint(const Runtime& runtime, const TypeRegistry* types,
+                                    std::span<const GameObject* const> lively);
 
 }  // namespace trainsim::desktop

@@ -41,6 +41,15 @@ public:
 
     GameObject* Parent() const { return parent_; }
     GameObject& Root();
+    // This object is `ancestor` or lies somewhere below it.
+    bool IsChildOf(const GameObject& ancestor) const {
+        for (const GameObject* at = this; at != nullptr; at = at->parent_) {
+            if (at == &ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::size_t ChildCount() const { return children_.size(); }
     GameObject& Child(std::size_t index) const { return *children_.at(index); }
     // A direct child by name, or a path of child names separated by '/'; first match wins.

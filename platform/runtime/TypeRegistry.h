@@ -51,6 +51,8 @@ struct ComponentType {
     // While data is checked, a reference to this component gets a copy decoded from its
     // fields (its own references left empty), so that another component's check can read it.
     bool lentToChecks = false;
+    // Registered by the platform itself: the only components its renderers and sound read.
+    bool platform = false;
 
     const FieldInfo* FindField(std::string_view field) const;
     // True when this type derives from the type `test` stands for.
@@ -157,6 +159,12 @@ public:
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(const std::type_info& type) const;
     const std::vector<std::unique_ptr<ComponentType>>& Types() const { return types_; }
+    // Marks every type registered so far as the platform's own.
+    void MarkPlatformTypes() {
+        for (const auto& type : types_) {
+            type->platform = true;
+        }
+    }
 
     void AddMethod(std::shared_ptr<const MethodInfo> method);
     std::shared_ptr<const MethodInfo> FindMethod(std::string_view qualified) const;

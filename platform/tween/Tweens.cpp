@@ -92,6 +92,21 @@ std::size_t Tweens::ActiveCount() const {
                                                   [](const Tween& tween) { return tween.live; }));
 }
 
+std::vector<Ref<GameObject>> Tweens::ScalingObjects() const {
+    std::vector<Ref<GameObject>> objects;
+    for (const Tween& tween : tweens_) {
+        if (tween.live && tween.kind == Kind::Scale) {
+            objects.push_back(tween.object);
+        }
+    }
+    return objects;
+}
+
+bool Tweens::Fading() const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [](const Tween& tween) { return tween.live && tween.kind == Kind::Fade; });
+}
+
 void Tweens::Cancel(GameObject& object) {
     EndWhere(object);
 }

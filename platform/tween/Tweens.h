@@ -35,6 +35,10 @@ public:
     // A scale tween or a fade of one of its components is running on `object`.
     bool IsTweening(const GameObject& object) const;
     std::size_t ActiveCount() const;
+    // The objects a scale tween is running on, in start order, and whether any fade is running:
+    // what the window may redraw on its own while the rest of the picture stands still.
+    std::vector<Ref<GameObject>> ScalingObjects() const;
+    bool Fading() const;
     // Ends the scale tween and the fades on `object` where they stand.
     void Cancel(GameObject& object);
 

@@ -245,7 +245,9 @@ void UiRenderer::Begin(glm::ivec2 size, const CanvasMapping& mapping) {
     glActiveTexture(GL_TEXTURE0);
     texture_ = white_.get();
     rim_ = false;
-    batch_.clear();
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
 }
 
 void UiRenderer::Use(GLuint texture, bool rim) {
@@ -255,32 +257,46 @@ void UiRenderer::Use(GLuint texture, bool rim) {
     if (texture != texture_ || rim != rim_) {
         Flush();
         texture_ = texture;
-        if (rim != rim_) {
-            glUseProgram(rim ? rimProgram_.get() : program_.get());
-            rim_ = rim;
-        }
+        rim_ = rim;
     }
 }
 
 void UiRenderer::Flush() {
-    if (batch_.empty()) {
-        return;
+    const auto end = static_cast<GLint>(vertices_.size());
+    if (end > batchStart_) {
+        batches_.push_back({texture_, rim_, batchStart_, end - batchStart_});
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vao_.get());
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiVertex)),
-                 batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    batch_.clear();
+    batchStart_ = end;
 }
 
 void UiRenderer::End() {
     Flush();
-    if (rim_) {
+    // Every batch's triangles go up in one upload and are drawn from it: a software renderer
+    // finishes all the drawing queued on a buffer before it takes new data into it, so one
+    // upload a batch would rasterise the window once a batch.
+    if (!batches_.empty()) {
+        glBindVertexArray(vao_.get());
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        bool rim = false;
         glUseProgram(program_.get());
-        rim_ = false;
+        for (const Batch& batch : batches_) {
+            if (batch.rim != rim) {
+                glUseProgram(batch.rim ? rimProgram_.get() : program_.get());
+                rim = batch.rim;
+            }
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        }
+        if (rim) {
+            glUseProgram(program_.get());
+        }
     }
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
+    rim_ = false;
     glBindVertexArray(0);
 }
 
@@ -288,7 +304,7 @@ void UiRenderer::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& 
     for (const UiVertex* v : {&a, &b, &c}) {
         UiVertex w = *v;
         w.position = mapping_.ToWindow(v->position);
-        batch_.push_back(w);
+        vertices_.push_back(w);
     }
 }
 
@@ -883,20 +899,91 @@ void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& 
     DrawControlLooks(control.Get(), rect);
 }
 
-void UiRenderer::Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
-                      const CanvasMapping& mapping) {
+std::optional<Rect> UiRenderer::Bounds(Runtime& runtime, glm::ivec2 size,
+                                       const CanvasMapping& mapping,
+                                       std::span<const GameObject* const> roots) {
     auto* ui = runtime.FindService<UiSystem>();
-    if (ui == nullptr) {
-        return;
+    if (ui == nullptr || roots.empty()) {
+        return std::nullopt;
     }
-    Begin(size, mapping);
+    mapping_ = mapping;
+    window_ = glm::vec2(size);
+    const auto under = [&roots](const GameObject& object) {
+        return std::any_of(roots.begin(), roots.end(),
+                           [&object](const GameObject* root) { return object.IsChildOf(*root); });
+    };
+    std::optional<glm::vec2> lo;
+    glm::vec2 hi{0.0f};
     for (const Ref<Canvas>& canvas : ui->CanvasesInDrawOrder()) {
         if (!canvas) {
             continue;
         }
         ui->ForEachGraphic(*canvas, [&](Graphic& graphic, const Rect& rect) {
-            DrawGraphic(runtime, textures, graphic, rect);
+            if (!under(graphic.gameObject())) {
+                return;
+            }
+            const Rect area = Bleed(rect);
+            const glm::vec2 a = mapping.ToWindow(area.Min());
+            const glm::vec2 b = mapping.ToWindow(area.Min() + area.Size());
+            lo = lo ? glm::min(*lo, glm::min(a, b)) : glm::min(a, b);
+            hi = glm::max(hi, glm::max(a, b));
         });
+    }
+    if (!lo) {
+        return std::nullopt;
+    }
+    return Rect{lo->x, lo->y, hi.x - lo->x, hi.y - lo->y};
+}
+
+std::size_t UiRenderer::Gather(Runtime& runtime, const LivelyPass& pass) {
+    graphics_.clear();
+    auto* ui = runtime.FindService<UiSystem>();
+    if (ui == nullptr) {
+        return 0;
+    }
+    for (const Ref<Canvas>& canvas : ui->CanvasesInDrawOrder()) {
+        if (canvas) {
+            ui->ForEachGraphic(*canvas, [this](Graphic& graphic, const Rect& rect) {
+                graphics_.emplace_back(&graphic, rect);
+            });
+        }
+    }
+    const auto lively = [&pass](const auto& drawn) {
+        return std::any_of(pass.lively.begin(), pass.lively.end(),
+                           [&drawn](const GameObject* root) {
+                               return drawn.first->gameObject().IsChildOf(*root);
+                           });
+    };
+    return static_cast<std::size_t>(std::find_if(graphics_.begin(), graphics_.end(), lively) -
+                                    graphics_.begin());
+}
+
+bool UiRenderer::Patchable(Runtime& runtime, const LivelyPass& pass) {
+    return pass.under.value_or(0) <= Gather(runtime, pass);
+}
+
+bool UiRenderer::Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
+                      const CanvasMapping& mapping, const LivelyPass& pass) {
+    auto* ui = runtime.FindService<UiSystem>();
+    if (ui == nullptr) {
+        return true;
+    }
+    const std::size_t firstLively = Gather(runtime, pass);
+    const std::size_t skip = pass.under.value_or(0);
+    if (skip > firstLively) {
+        return false;
+    }
+    Begin(size, mapping);
+    for (std::size_t i = skip; i < graphics_.size(); ++i) {
+        if (pass.keepUnder && i == firstLively) {
+            End();
+            pass.keepUnder(i);
+        }
+        DrawGraphic(runtime, textures, *graphics_[i].first, graphics_[i].second);
+    }
+    if (pass.keepUnder && firstLively == graphics_.size()) {
+        End();
+        pass.keepUnder(firstLively);
     }
     // An open dropdown's rows lie above every canvas, as they take the pointer first.
     if (Ref<Dropdown> list = ui->OpenList()) {
@@ -911,6 +998,7 @@ void UiRenderer::Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
         }
     }
     End();
+    return true;
 }
 
 }  // namespace trainsim::desktop

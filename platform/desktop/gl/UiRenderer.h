@@ -2,8 +2,10 @@
 // the looks of buttons, sliders and toggles, and an open dropdown's list on top of it all.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/ui/Selectable.h"
 
 namespace trainsim {
+class GameObject;
 class Graphic;
 class Icon;
 class Image;
@@ -39,14 +42,31 @@ std::vector<GlyphQuad> LayoutScaled(const FontAtlas& atlas, std::string_view tex
                                     glm::vec2 origin, glm::vec2 extent, glm::vec2 scale, HAlign h,
                                     VAlign v);
 
+// How a picture's UI pass treats the objects that animate by themselves (a pulsing button).
+struct LivelyPass {
+    std::span<const GameObject* const> lively;
+    // A whole picture to keep: called once the graphics under the first lively one are drawn,
+    // with their count (all of them when no lively one is drawn).
+    std::function<void(std::size_t drawn)> keepUnder;
+    // A patch: the first `under` graphics, none of them lively, are in the kept picture already.
+    std::optional<std::size_t> under;
+};
+
 class UiRenderer {
 public:
     // Fails when the font does not load or the shaders do not build.
     static Result<std::unique_ptr<UiRenderer>> Create(const std::filesystem::path& font);
 
-    // Draws into a framebuffer of `size` pixels with the canvas placed by `mapping`.
-    void Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
-              const CanvasMapping& mapping);
+    // Draws into a framebuffer of `size` pixels with the canvas placed by `mapping`. False,
+    // drawing nothing, when a patch's kept graphics are no longer all under the lively ones.
+    bool Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
+              const CanvasMapping& mapping, const LivelyPass& pass = {});
+
+    // Whether a patch of `pass` could draw: its kept graphics are all under the lively ones.
+    bool Patchable(Runtime& runtime, const LivelyPass& pass);
+    // The window rect (pixels, origin top left) of the graphics drawn at or below `roots`.
+    std::optional<Rect> Bounds(Runtime& runtime, glm::ivec2 size, const CanvasMapping& mapping,
+                               std::span<const GameObject* const> roots);
 
     // ----- drawing primitives, in canvas pixels, for the overlays too
     void Begin(glm::ivec2 size, const CanvasMapping& mapping);
@@ -69,7 +89,10 @@ private:
     UiRenderer() = default;
     // Batches go on with `texture` and the plain program, or the rims' (a new batch on a change).
     void Use(GLuint texture, bool rim = false);
+    // Closes the open batch; End draws them all.
     void Flush();
+    // This frame's graphics into graphics_; the index of the first lively one (or the count).
+    std::size_t Gather(Runtime& runtime, const LivelyPass& pass);
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic, const Rect& rect);
     void DrawText(Text& text, const Rect& rect);
@@ -118,7 +141,16 @@ private:
     GlTexture white_;
     GlTexture font_;
     std::unique_ptr<FontAtlas> atlas_;
-    std::vector<UiVertex> batch_;
+    // A frame's triangles, and the runs of them that share a texture and a program.
+    struct Batch {
+        GLuint texture = 0;
+        bool rim = false;
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    std::vector<UiVertex> vertices_;
+    std::vector<Batch> batches_;
+    GLint batchStart_ = 0;  ///< where the open batch's triangles begin
     GLuint texture_ = 0;
     CanvasMapping mapping_;
     glm::vec2 window_{0.0f};  ///< the framebuffer's size, in window pixels
@@ -127,6 +159,7 @@ private:
         glm::vec2 size{0.0f};
     };
     std::unordered_map<std::string, LoadedPicture> pictures_;  ///< by file, loaded on first use
+    std::vector<std::pair<Graphic*, Rect>> graphics_;          ///< this frame's, bottom first
 };
 
 }  // namespace trainsim::desktop

@@ -51,10 +51,12 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     }
     // Adaptive vsync first, then plain; without either the loop caps itself at 60.
     window->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    window->partShower_ = PartShower::For(window->window_.get());
     return window;
 }
 
 Window::~Window() {
+    partShower_.reset();
     context_.reset();
     window_.reset();
 }
@@ -99,6 +101,14 @@ WindowState Window::State() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_.get());
+}
+
+bool Window::ShowPart(int x, int y, int width, int height) {
+    if (!partShower_) {
+        return false;
+    }
+    partShower_->Show(x, y, width, height);
+    return true;
 }
 
 }  // namespace trainsim::desktop

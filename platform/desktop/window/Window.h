@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/desktop/window/PartShower.h"
 #include "platform/desktop/window/SdlHandles.h"
 #include "platform/desktop/window/WindowState.h"
 #include "platform/runtime/Result.h"
@@ -44,6 +45,10 @@ public:
     // What window.json keeps of it.
     WindowState State() const;
     void Swap();
+    // Shows only this rectangle of the back buffer (GL's window pixels, from the bottom left),
+    // which keeps all it holds. False, showing nothing, where the window system cannot.
+    bool ShowPart(int x, int y, int width, int height);
+    bool showsParts() const { return partShower_ != nullptr; }
     // True when swapping waits for the display; otherwise the loop caps its own rate.
     bool vsync() const { return vsync_; }
     std::uint32_t id() const { return SDL_GetWindowID(window_.get()); }
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<SdlVideo> video_;
     SdlWindowPtr window_;
     SdlGlContextPtr context_;
+    std::unique_ptr<PartShower> partShower_;  ///< of the context's window, none where not offered
     bool vsync_ = false;
     bool fullscreen_ = false;
     WindowState windowed_;

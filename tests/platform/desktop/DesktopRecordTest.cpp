@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -21,6 +19,10 @@
 #include "platform/replay/RecordingBackend.h"
 #include "tests/apps/ReplayKit.h"
 #include "tests/platform/desktop/RunTrainsim.h"
+
+// Last: Xlib's macros (None, Bool) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace trainsim::desktop::testing {
 namespace {
