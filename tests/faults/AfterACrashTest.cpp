@@ -32,7 +32,7 @@ class AfterACrashTest : public FaultTest, public ::testing::WithParamInterface<C
 protected:
     std::filesystem::path Data() const { return root / "data"; }
 
-    automation::HeadlessSetup Setup() const {
+    automation::HeadlessSetup GameSetup() const {
         automation::HeadlessSetup setup;
         setup.defaultAssets = TRAINSIM_ASSETS_DIR;
         setup.registerGameTypes = RegisterGameTypes;
@@ -66,7 +66,7 @@ protected:
     int CrashingStart(const Crash& crash) {
         const pid_t child = ::fork();
         if (child == 0) {
-            automation::HeadlessSetup setup = Setup();
+            automation::HeadlessSetup setup = GameSetup();
             const auto start = setup.startGame;
             setup.startGame = [start, crash](Platform& game) -> std::shared_ptr<void> {
                 auto bound = start(game);
@@ -121,9 +121,10 @@ TEST_P(AfterACrashTest, TheNoteIsWrittenAndTheNextStartNamesItOnce) {
         << note;
 
     const std::string said = "the last run crashed: see " + notes[0].string();
-    EXPECT_EQ(Containing(StartOnce(Setup()), "the last run crashed"),
+    EXPECT_EQ(Containing(StartOnce(GameSetup()), "the last run crashed"),
               std::vector<std::string>{said});
-    EXPECT_EQ(Containing(StartOnce(Setup()), "the last run crashed"), std::vector<std::string>{})
+    EXPECT_EQ(Containing(StartOnce(GameSetup()), "the last run crashed"),
+              std::vector<std::string>{})
         << "said once";
 }
 

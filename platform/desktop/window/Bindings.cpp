@@ -111,8 +111,10 @@ Bindings Bindings::Load(const std::filesystem::path& file, std::vector<std::stri
     }
     for (const auto& [key, entry] : json.items()) {
         const std::string where = "/" + key;
-        const auto it = std::find_if(bindings.actions_.begin(), bindings.actions_.end(),
-                                     [&](const ActionBinding& a) { return a.action == key; });
+        const std::string& action = key;  // a structured binding, which lambdas cannot take
+        const auto it =
+            std::find_if(bindings.actions_.begin(), bindings.actions_.end(),
+                         [&action](const ActionBinding& a) { return a.action == action; });
         if (it == bindings.actions_.end()) {
             warnings.push_back(name + ": at " + where + ": unknown action " + Quoted(key));
             continue;

@@ -105,8 +105,7 @@ std::optional<std::int32_t> NextReport(int fd) {
     PrefsStore store(RealDiskOptions(dir), nullptr);
     store.Load();
     for (std::int32_t next = store.GetInt("Counter") + 1;; ++next) {
-        ASSERT_TRUE(store.SetInt("Counter", next));
-        if (!store.Save()) {
+        if (!store.SetInt("Counter", next) || !store.Save()) {
             ::_exit(2);
         }
         const char* bytes = reinterpret_cast<const char*>(&next);

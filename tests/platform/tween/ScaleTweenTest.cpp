@@ -108,5 +108,30 @@ TEST_F(ScaleTweenTest, TweensOnDifferentObjectsRunSideBySide) {
     EXPECT_TRUE(IsTweening(other));
 }
 
+// What a window asks to know whether only scales move: the scaled objects while they run, and
+// whether a fade runs beside them.
+TEST_F(ScaleTweenTest, TheScaledObjectsAndAnyFadeAreKnownWhileTheyRun) {
+    GameObject& other = runtime.CreateObject("Other");
+    ScaleTo(button, 2.0f, 0.2);
+    ScaleTo(other, 0.5f, 0.4);
+    ScaleTo(button, 1.5f, 0.2);  // replaces the first: still one entry for the button
+    std::vector<Ref<GameObject>> scaling = tweens.ScalingObjects();
+    ASSERT_EQ(scaling.size(), 2u);
+    EXPECT_EQ(scaling[0].Get(), &button);
+    EXPECT_EQ(scaling[1].Get(), &other);
+    EXPECT_FALSE(tweens.Fading());
+
+    FadeAlpha(image, 0.0f, 0.1);
+    EXPECT_TRUE(tweens.Fading());
+    EXPECT_EQ(tweens.ScalingObjects().size(), 2u) << "a fade is no scale tween";
+    Steps(3, 0.1);
+    EXPECT_FALSE(tweens.Fading());
+    scaling = tweens.ScalingObjects();
+    ASSERT_EQ(scaling.size(), 1u) << "the button's tween is over";
+    EXPECT_EQ(scaling[0].Get(), &other);
+    Steps(2, 0.1);
+    EXPECT_TRUE(tweens.ScalingObjects().empty());
+}
+
 }  // namespace
 }  // namespace trainsim::tween_test
