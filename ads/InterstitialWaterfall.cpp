@@ -8,7 +8,7 @@
 namespace trainsim {
 
 namespace {
-using Slot = AdsDisplayProperties::AdPriority;
+using InterstitialSlot = AdsDisplayProperties::AdPriority;
 }
 
 namespace {
@@ -91,17 +91,17 @@ bool AdsManager::DisplayFifthPriortyAd(const AdsDisplayProperties& temp) {
     return ShowInterstitialOf(temp.FifthPriority);
 }
 
-bool AdsManager::ShowInterstitialOf(Slot slot) {
+bool AdsManager::ShowInterstitialOf(InterstitialSlot slot) {
     switch (slot) {
-        case Slot::Admob:
+        case InterstitialSlot::Admob:
             return ShowAdmobInterstitialAd();
-        case Slot::VideoAds:
+        case InterstitialSlot::VideoAds:
             return ShowVideoAdsInterstitial();
-        case Slot::Facebook:
+        case InterstitialSlot::Facebook:
             return ShowFacebookInterstitial();
-        case Slot::AdColony:
+        case InterstitialSlot::AdColony:
             return ShowSimpleAdColonyAd();
-        case Slot::Chartboost:
+        case InterstitialSlot::Chartboost:
             return DisplayChartboostAd();
     }
     return false;  // a value no network stands for

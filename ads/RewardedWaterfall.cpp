@@ -13,7 +13,7 @@
 namespace trainsim {
 
 namespace {
-using Slot = RewardedAds::AdPriority;
+using RewardedSlot = RewardedAds::AdPriority;
 }
 
 void AdsManager::ShowRewardedAd() {
@@ -74,17 +74,17 @@ bool AdsManager::DisplayFifthRewardedAd(const RewardedAds& temp) {
     return ShowRewardedOf(temp.FifthPriority);
 }
 
-bool AdsManager::ShowRewardedOf(Slot slot) {
+bool AdsManager::ShowRewardedOf(RewardedSlot slot) {
     switch (slot) {
-        case Slot::VideoAds:
+        case RewardedSlot::VideoAds:
             return ShowVideoAdsRewardedAd();
-        case Slot::AdColony:
+        case RewardedSlot::AdColony:
             return ShowAdColonyRewardedAd();
-        case Slot::Chartboost:
+        case RewardedSlot::Chartboost:
             return DisplayChartboostRewardedAds();
-        case Slot::Facebook:
+        case RewardedSlot::Facebook:
             return ShowFacebookRewardedVideoAd();
-        case Slot::Admob:
+        case RewardedSlot::Admob:
             return ShowAdmobRewardedAd();
     }
     return false;  // a value no network stands for

@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each stage says when it starts, in seconds since the first: where a slow run spends its time.
+start=$SECONDS
+stage() { echo "== $* (at $((SECONDS - start)) s)"; }
+
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 
@@ -15,23 +19,24 @@ jobs="$(nproc)"
 # so that SDL never picks a real display or sound card.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-echo "== debug build, warnings as errors"
+stage "debug build, warnings as errors"
 bash scripts/build.sh dev
 ctest --preset dev -j "$jobs"
 build/dev/apps/trainsim-headless/trainsim-headless --check-assets
 
-echo "== the Debian package: built, unpacked, played from its own folders and validated"
+stage "the Debian package: built, unpacked, played from its own folders and validated"
 bash scripts/package.sh --check
 
-echo "== WebAssembly: the shipped scenarios under Node.js as natively; the page in headless Chromium"
+stage "WebAssembly: the shipped scenarios under Node.js as natively; the page in headless Chromium"
 bash scripts/web.sh check
 
-echo "== sanitizers (address, undefined behaviour)"
+stage "sanitizers (address, undefined behaviour)"
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
-echo "== thread sanitizer (work and ad reports from other threads)"
+stage "thread sanitizer (work and ad reports from other threads)"
 bash scripts/tsan.sh
 
-echo "== fuzzing (asset, scenario, settings and journal files)"
+stage "fuzzing (asset, scenario, settings and journal files)"
 bash scripts/fuzz.sh
+stage "all passed"

@@ -16,7 +16,7 @@ namespace trainsim::automation {
 
 namespace {
 
-Found Locate(const Json& name, Runner& runner) {
+Found LocateNamed(const Json& name, Runner& runner) {
     return FindNamedObject(name.get<std::string>(), runner.runtime(), runner.types());
 }
 
@@ -28,7 +28,7 @@ ConditionHandler ObjectState(const char* key) {
     const std::string which = key;
     h.evaluate = [which](const Json& condition, Runner& runner) {
         const Json& name = condition.at(which);
-        const Found found = Locate(name, runner);
+        const Found found = LocateNamed(name, runner);
         if (!found.object) {
             return which == "inactive" ? Outcome::Pass(found.why) : Outcome::Fail(found.why);
         }
@@ -72,7 +72,7 @@ ConditionHandler Text() {
         }
     };
     h.evaluate = [](const Json& condition, Runner& runner) {
-        const Found found = Locate(condition.at("text"), runner);
+        const Found found = LocateNamed(condition.at("text"), runner);
         if (!found.object) {
             return Outcome::Fail(found.why);
         }
@@ -165,7 +165,7 @@ ConditionHandler Value() {
     return h;
 }
 
-ConditionHandler Prefs() {
+ConditionHandler PrefsCondition() {
     ConditionHandler h;
     h.options = {"equals"};
     h.validate = [](const Json& condition, const std::string& where, Checker& check) {
@@ -310,7 +310,7 @@ void RegisterRunnerConditions(Registry& registry) {
     registry.AddCondition("exists", ObjectState("exists"));
     registry.AddCondition("text", Text());
     registry.AddCondition("value", Value());
-    registry.AddCondition("prefs", Prefs());
+    registry.AddCondition("prefs", PrefsCondition());
     registry.AddCondition("traced", Traced());
     registry.AddCondition("all", Combine("all"));
     registry.AddCondition("any", Combine("any"));

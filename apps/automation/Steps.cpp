@@ -142,7 +142,7 @@ StepHandler Online() {
     return h;
 }
 
-StepHandler Prefs() {
+StepHandler PrefsStep() {
     StepHandler h;
     h.validate = [](const Json& step, const std::string& where, Checker& check) {
         const Json& prefs = step.at("prefs");
@@ -265,7 +265,7 @@ void RegisterRunnerSteps(Registry& registry) {
     registry.AddStep("until", Until());
     registry.AddStep("key", Key());
     registry.AddStep("online", Online());
-    registry.AddStep("prefs", Prefs());
+    registry.AddStep("prefs", PrefsStep());
     registry.AddStep("print", Print());
     registry.AddStep("note", Note());
     registry.AddStep("expect", Expect());

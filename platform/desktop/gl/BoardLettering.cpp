@@ -16,7 +16,7 @@ constexpr float kLetteringReach = 300.0f;
 // Of the texture's height: the letters' size, and the margin kept free at the ends.
 constexpr float kLetterSize = 0.78f;
 constexpr float kEndMargin = 0.05f;
-constexpr std::uint64_t kKeptFrames = 600;
+constexpr std::uint64_t kLetteringKeptFrames = 600;
 // The face reads in any light, as if lit from under the board's eaves.
 constexpr float kFaceGlow = 0.6f;
 
@@ -146,8 +146,8 @@ void BoardLettering::Emit(const std::string& name, const BoardFace& face, const 
 
 void BoardLettering::Prune() {
     ++frame_;
-    std::erase_if(names_,
-                  [&](const auto& item) { return frame_ > item.second.used + kKeptFrames; });
+    std::erase_if(
+        names_, [&](const auto& item) { return frame_ > item.second.used + kLetteringKeptFrames; });
 }
 
 }  // namespace trainsim::desktop

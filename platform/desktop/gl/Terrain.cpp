@@ -19,7 +19,7 @@ constexpr float kLineStep = 4.0f;
 // How much country there is at least either side of the line and beyond its ends.
 constexpr float kBeyondLine = 700.0f;
 // A level left for this many frames has its relief dropped.
-constexpr std::uint64_t kKeptFrames = 600;
+constexpr std::uint64_t kReliefKeptFrames = 600;
 
 std::uint64_t KeyOf(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks) {
     std::uint64_t key = kByteHashStart;
@@ -123,7 +123,7 @@ void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw
 
 void Terrain::Prune() {
     std::erase_if(entries_,
-                  [&](const auto& item) { return frame_ > item.second.used + kKeptFrames; });
+                  [&](const auto& item) { return frame_ > item.second.used + kReliefKeptFrames; });
 }
 
 }  // namespace trainsim::desktop

@@ -15,7 +15,7 @@ constexpr float kWheelApart = 0.78f;    ///< from the centre line: just outside 
 constexpr float kRoofRise = 0.45f;
 
 // Small parts are left out where they would be a pixel or less.
-constexpr float kFineReach = 150.0f;
+constexpr float kTrainFineReach = 150.0f;
 constexpr float kDetailReach = 320.0f;
 
 constexpr glm::vec4 kFrame{0.14f, 0.14f, 0.15f, 1.0f};
@@ -57,7 +57,7 @@ void RunningGear(const VehicleSize& s, const Running& running, std::vector<Part>
                             {running.wheelTurn, 0, 0}),
                      kCrank,
                      0.0f,
-                     kFineReach,
+                     kTrainFineReach,
                      false};
             bar.moving = true;
             parts.push_back(bar);
@@ -91,7 +91,8 @@ void SideWindows(glm::vec4 body, float width, float top, float zBack, float zFro
     const float step = (zFront - zBack) / static_cast<float>(panes);
     for (int i = 1; i < panes; ++i) {
         const float z = zBack + step * static_cast<float>(i);
-        parts.push_back(Box({0, y, z}, {width + 0.05f, height + 0.02f, 0.22f}, body, kFineReach));
+        parts.push_back(
+            Box({0, y, z}, {width + 0.05f, height + 0.02f, 0.22f}, body, kTrainFineReach));
     }
 }
 
@@ -99,7 +100,7 @@ void SideWindows(glm::vec4 body, float width, float top, float zBack, float zFro
 void Door(glm::vec4 body, float width, float top, float z, std::vector<Part>& parts) {
     const float height = top - kRoofRise - kFloor - 0.2f;
     parts.push_back(Box({0, kFloor + 0.5f * height + 0.05f, z}, {width + 0.06f, height, 1.1f},
-                        ToneOf(body, 0.8f), kFineReach));
+                        ToneOf(body, 0.8f), kTrainFineReach));
 }
 
 // Headlights at the front, tail lamps at the back, glowing when the lights are on.
@@ -176,7 +177,7 @@ void HoodBody(const TrainLook& look, const VehicleSize& s, std::vector<Part>& pa
     }
     // Grilles along the hood, and the walkway's handrails in the trim colour.
     parts.push_back(Box({0, hoodTop - 0.6f, back + 2.6f}, {s.width * 0.7f + 0.04f, 0.8f, 3.0f},
-                        ToneOf(look.livery, 0.45f), kFineReach));
+                        ToneOf(look.livery, 0.45f), kTrainFineReach));
     for (const float side : {-1.0f, 1.0f}) {
         parts.push_back(
             Box({side * (0.5f * s.width - 0.05f), kFloor + 1.0f, 0.5f * (back + 0.3f + cabBack)},
@@ -254,7 +255,7 @@ std::vector<Part> WagonParts(const TrainLook& look, const VehicleSize& s, const 
         for (float z = back + 0.8f; z < front - 0.5f; z += 1.6f) {
             parts.push_back(Box({0, 0.5f * (kFloor + eaves), z},
                                 {s.width + 0.06f, eaves - kFloor, 0.1f}, ToneOf(look.wagon, 0.7f),
-                                kFineReach));
+                                kTrainFineReach));
         }
         parts.push_back(Box({0, 0.5f * (kFloor + eaves) - 0.1f, s.centreZ},
                             {s.width + 0.09f, eaves - kFloor - 0.3f, 2.8f},

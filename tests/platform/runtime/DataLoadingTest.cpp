@@ -75,8 +75,8 @@ protected:
     Assets& assets;
 };
 
-Json Object(const std::string& name, Json components = Json::array(),
-            Json children = Json::array()) {
+Json ObjectJson(const std::string& name, Json components = Json::array(),
+                Json children = Json::array()) {
     return {
         {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
@@ -95,72 +95,72 @@ TEST_F(DataLoading, BadTemplatesAreRefusedWithFilePathAndReason) {
         {"no name", {{"components", Json::array()}}, "/", "needs \"name\""},
         {"unknown object key", {{"name", "A"}, {"colour", 1}}, "/colour", "unknown key \"colour\""},
         {"name with a slash", {{"name", "A/B"}}, "/name", "no '/'"},
-        {"unknown component type", Object("A", {{{"type", "Muver"}}}), "/components/0/type",
+        {"unknown component type", ObjectJson("A", {{{"type", "Muver"}}}), "/components/0/type",
          "unknown component type \"Muver\""},
-        {"unknown field", Object("A", {{{"type", "Mover"}, {"spede", 1}}}), "/components/0/spede",
-         "unknown field \"spede\" of Mover"},
-        {"string for an integer", Object("A", {{{"type", "Mover"}, {"count", "3"}}}),
+        {"unknown field", ObjectJson("A", {{{"type", "Mover"}, {"spede", 1}}}),
+         "/components/0/spede", "unknown field \"spede\" of Mover"},
+        {"string for an integer", ObjectJson("A", {{{"type", "Mover"}, {"count", "3"}}}),
          "/components/0/count", "expected an integer, got a string"},
-        {"integer too large", Object("A", {{{"type", "Mover"}, {"count", 4294967296LL}}}),
+        {"integer too large", ObjectJson("A", {{{"type", "Mover"}, {"count", 4294967296LL}}}),
          "/components/0/count", "does not fit in 32 bits"},
-        {"fraction for an integer", Object("A", {{{"type", "Mover"}, {"count", 1.5}}}),
+        {"fraction for an integer", ObjectJson("A", {{{"type", "Mover"}, {"count", 1.5}}}),
          "/components/0/count", "expected an integer"},
-        {"number for a bool", Object("A", {{{"type", "Mover"}, {"flag", 1}}}), "/components/0/flag",
-         "expected true or false"},
-        {"unknown enum name", Object("A", {{{"type", "Mover"}, {"mode", "Flying"}}}),
+        {"number for a bool", ObjectJson("A", {{{"type", "Mover"}, {"flag", 1}}}),
+         "/components/0/flag", "expected true or false"},
+        {"unknown enum name", ObjectJson("A", {{{"type", "Mover"}, {"mode", "Flying"}}}),
          "/components/0/mode", "unknown value \"Flying\" (one of: Idle, Running)"},
-        {"enum index out of range", Object("A", {{{"type", "Mover"}, {"mode", 2}}}),
+        {"enum index out of range", ObjectJson("A", {{{"type", "Mover"}, {"mode", 2}}}),
          "/components/0/mode", "out of range"},
-        {"unresolved object", Object("A", {{{"type", "Mover"}, {"target", "@Panel/Next"}}}),
+        {"unresolved object", ObjectJson("A", {{{"type", "Mover"}, {"target", "@Panel/Next"}}}),
          "/components/0/target", "no object \"Panel/Next\""},
-        {"reference without @", Object("A", {{{"type", "Mover"}, {"target", "Panel"}}}),
+        {"reference without @", ObjectJson("A", {{{"type", "Mover"}, {"target", "Panel"}}}),
          "/components/0/target", "expected an object reference"},
         {"object without the component",
-         Object("A", {{{"type", "Mover"}, {"other", "@B"}}}, {Object("B")}), "/components/0/other",
-         "has no component \"Mover\""},
+         ObjectJson("A", {{{"type", "Mover"}, {"other", "@B"}}}, {ObjectJson("B")}),
+         "/components/0/other", "has no component \"Mover\""},
         {"named component of another kind",
-         Object("A", {{{"type", "Mover"}, {"other", "@B:Marker"}}},
-                {Object("B", {{{"type", "Marker"}}})}),
+         ObjectJson("A", {{{"type", "Mover"}, {"other", "@B:Marker"}}},
+                    {ObjectJson("B", {{{"type", "Marker"}}})}),
          "/components/0/other", "not the kind of component"},
-        {"bad array element", Object("A", {{{"type", "Mover"}, {"items", {"@", "@Gone"}}}}),
+        {"bad array element", ObjectJson("A", {{{"type", "Mover"}, {"items", {"@", "@Gone"}}}}),
          "/components/0/items/1", "no object \"Gone\""},
-        {"missing asset", Object("A", {{{"type", "Mover"}, {"material", "$materials/Snow"}}}),
+        {"missing asset", ObjectJson("A", {{{"type", "Mover"}, {"material", "$materials/Snow"}}}),
          "/components/0/material", "no asset \"$materials/Snow\""},
         {"asset of another kind",
-         Object("A", {{{"type", "Mover"}, {"material", "$textures/Grass"}}}),
+         ObjectJson("A", {{{"type", "Mover"}, {"material", "$textures/Grass"}}}),
          "/components/0/material", "not of the kind"},
         {"unknown method",
-         Object("A",
-                {{{"type", "Mover"}, {"onArrive", {{{"target", "@"}, {"call", "Mover.Jump"}}}}}}),
+         ObjectJson(
+             "A", {{{"type", "Mover"}, {"onArrive", {{{"target", "@"}, {"call", "Mover.Jump"}}}}}}),
          "/components/0/onArrive/0/call", "no method \"Mover.Jump\""},
         {"wrong argument count",
-         Object("A",
-                {{{"type", "Mover"}, {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}}}}}}),
+         ObjectJson(
+             "A", {{{"type", "Mover"}, {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}}}}}}),
          "/components/0/onArrive/0/args", "takes 1 argument(s), got 0"},
         {"wrong argument type",
-         Object("A",
-                {{{"type", "Mover"},
-                  {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}, {"args", {"x"}}}}}}}),
+         ObjectJson("A",
+                    {{{"type", "Mover"},
+                      {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}, {"args", {"x"}}}}}}}),
          "/components/0/onArrive/0/args", "expected an integer"},
         {"call without a target",
-         Object("A",
-                {{{"type", "Mover"},
-                  {"onArrive", {{{"target", nullptr}, {"call", "Mover.Bump"}, {"args", {1}}}}}}}),
+         ObjectJson(
+             "A", {{{"type", "Mover"},
+                    {"onArrive", {{{"target", nullptr}, {"call", "Mover.Bump"}, {"args", {1}}}}}}}),
          "/components/0/onArrive/0/target", "needs a target object"},
         {"enum index far out of range",
-         Object("A", {{{"type", "Mover"}, {"mode", 18446744073709551615ULL}}}),
+         ObjectJson("A", {{{"type", "Mover"}, {"mode", 18446744073709551615ULL}}}),
          "/components/0/mode", "value 18446744073709551615 is out of range"},
         {"method target without its component",
-         Object("A",
-                {{{"type", "Mover"},
-                  {"onArrive", {{{"target", "@B"}, {"call", "Mover.Bump"}, {"args", {1}}}}}}},
-                {Object("B")}),
+         ObjectJson("A",
+                    {{{"type", "Mover"},
+                      {"onArrive", {{{"target", "@B"}, {"call", "Mover.Bump"}, {"args", {1}}}}}}},
+                    {ObjectJson("B")}),
          "/components/0/onArrive/0/target", "has no component \"Mover\""},
         {"children not an array",
          {{"name", "A"}, {"children", 3}},
          "/children",
          "expected an array"},
-        {"bad child", Object("A", Json::array(), {{{"name", "B"}, {"active", "yes"}}}),
+        {"bad child", ObjectJson("A", Json::array(), {{{"name", "B"}, {"active", "yes"}}}),
          "/children/0/active", "expected true or false"},
         {"unknown transform key",
          {{"name", "A"}, {"transform", {{"pos", {0, 0, 0}}}}},
@@ -188,10 +188,10 @@ TEST_F(DataLoading, BadTemplatesAreRefusedWithFilePathAndReason) {
 }
 
 TEST_F(DataLoading, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
-    Json deepest = Object("Leaf");
+    Json deepest = ObjectJson("Leaf");
     std::string path;
     for (int i = 0; i < 1000; ++i) {
-        deepest = Object("Node", Json::array(), {std::move(deepest)});
+        deepest = ObjectJson("Node", Json::array(), {std::move(deepest)});
         if (i < kMaxObjectDepth) {
             path += "/children/0";
         }
@@ -235,19 +235,19 @@ TEST_F(DataLoading, TextThatIsNotJsonIsRefusedWithTheFileNamed) {
 }
 
 TEST_F(DataLoading, EveryProblemOfALoadIsReported) {
-    assets.AddFromJson("templates/One", Object("A", {{{"type", "Mover"}, {"target", "@X"}}}));
-    assets.AddFromJson("templates/Two", Object("B", {{{"type", "Mover"}, {"count", true}}}));
+    assets.AddFromJson("templates/One", ObjectJson("A", {{{"type", "Mover"}, {"target", "@X"}}}));
+    assets.AddFromJson("templates/Two", ObjectJson("B", {{{"type", "Mover"}, {"count", true}}}));
     EXPECT_EQ(assets.Check().size(), 2u);
 }
 
 TEST_F(DataLoading, GoodValuesReachTheFields) {
-    ASSERT_TRUE(Load("templates/Good", Object("Root", {{{"type", "Mover"},
-                                                        {"count", -7},
-                                                        {"speed", 2.5},
-                                                        {"label", "Time Left: "},
-                                                        {"flag", true},
-                                                        {"mode", "Running"},
-                                                        {"material", "$materials/Ground"}}}))
+    ASSERT_TRUE(Load("templates/Good", ObjectJson("Root", {{{"type", "Mover"},
+                                                            {"count", -7},
+                                                            {"speed", 2.5},
+                                                            {"label", "Time Left: "},
+                                                            {"flag", true},
+                                                            {"mode", "Running"},
+                                                            {"material", "$materials/Ground"}}}))
                     .empty());
     Ref<GameObject> made = assets.Instantiate(*assets.Find<Template>("templates/Good"));
     const Mover& m = *made->GetComponent<Mover>();
@@ -265,15 +265,15 @@ TEST_F(DataLoading, GoodValuesReachTheFields) {
 //     NextBtn (Marker)
 //   Helper (Mover: target @Panel/NextBtn, other @:Mover, items [@, @Panel], onArrive Bump(3) on @)
 Json PanelTemplate() {
-    return Object(
+    return ObjectJson(
         "Root", {{{"type", "Mover"}, {"target", "@Panel"}}},
-        {Object("Panel", Json::array(), {Object("NextBtn", {{{"type", "Marker"}}})}),
-         Object("Helper",
-                {{{"type", "Mover"},
-                  {"target", "@Panel/NextBtn"},
-                  {"other", "@:Mover"},
-                  {"items", {"@", "@Panel"}},
-                  {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}, {"args", {3}}}}}}})});
+        {ObjectJson("Panel", Json::array(), {ObjectJson("NextBtn", {{{"type", "Marker"}}})}),
+         ObjectJson("Helper",
+                    {{{"type", "Mover"},
+                      {"target", "@Panel/NextBtn"},
+                      {"other", "@:Mover"},
+                      {"items", {"@", "@Panel"}},
+                      {"onArrive", {{{"target", "@"}, {"call", "Mover.Bump"}, {"args", {3}}}}}}})});
 }
 
 TEST_F(DataLoading, InstantiateResolvesReferencesInsideTheNewInstance) {
@@ -303,7 +303,7 @@ TEST_F(DataLoading, InstantiateResolvesReferencesInsideTheNewInstance) {
 }
 
 TEST_F(DataLoading, AnInactiveRootIsInstantiatedInactive) {
-    Json json = Object("Hidden", {{{"type", "Mover"}}});
+    Json json = ObjectJson("Hidden", {{{"type", "Mover"}}});
     json["active"] = false;
     ASSERT_TRUE(Load("templates/Hidden", json).empty());
     Ref<GameObject> made = assets.Instantiate(*assets.Find<Template>("templates/Hidden"));
@@ -315,11 +315,12 @@ TEST_F(DataLoading, AnInactiveRootIsInstantiatedInactive) {
 
 TEST_F(DataLoading, ScenesLoadAtTheEndOfTheFrameAndKeepWhatIsKept) {
     assets.AddFromJson("scenes", {{"scenes", {"first", "second"}}});
-    assets.AddFromJson("scenes/first", {{"objects", {Object("Keeper"), Object("Scenery")}}});
-    assets.AddFromJson(
-        "scenes/second",
-        {{"objects",
-          {Object("Menu", {{{"type", "Mover"}, {"target", "@Menu/Play"}}}, {Object("Play")})}}});
+    assets.AddFromJson("scenes/first",
+                       {{"objects", {ObjectJson("Keeper"), ObjectJson("Scenery")}}});
+    assets.AddFromJson("scenes/second",
+                       {{"objects",
+                         {ObjectJson("Menu", {{{"type", "Mover"}, {"target", "@Menu/Play"}}},
+                                     {ObjectJson("Play")})}}});
     ASSERT_TRUE(assets.Check().empty());
     assets.UseAsSceneLoader();
 
@@ -342,7 +343,7 @@ TEST_F(DataLoading, ScenesLoadAtTheEndOfTheFrameAndKeepWhatIsKept) {
 TEST_F(DataLoading, SceneReferencesStartAtARootObject) {
     assets.AddFromJson("scenes", {{"scenes", {"only"}}});
     assets.AddFromJson("scenes/only",
-                       {{"objects", {Object("A", {{{"type", "Mover"}, {"target", "@"}}})}}});
+                       {{"objects", {ObjectJson("A", {{{"type", "Mover"}, {"target", "@"}}})}}});
     const std::vector<std::string> errors = assets.Check();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("in a scene, name a root object"), std::string::npos) << errors[0];
@@ -360,7 +361,8 @@ TEST_F(DataLoading, ASceneListNamingAMissingSceneIsAnError) {
 
 TEST_F(DataLoading, NamedResourcesAreInstantiatedByName) {
     ASSERT_TRUE(
-        Load("resources/Loading-Screen", Object("Loading-Screen", {{{"type", "Marker"}}})).empty());
+        Load("resources/Loading-Screen", ObjectJson("Loading-Screen", {{{"type", "Marker"}}}))
+            .empty());
     Ref<GameObject> overlay = assets.InstantiateResource("Loading-Screen");
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->GetComponent<Marker>());

@@ -80,7 +80,7 @@ public:
     void Rename(std::string name) { label = std::move(name); }
 };
 
-class Marker : public Behaviour {};
+class MutationMarker : public Behaviour {};
 
 const std::shared_ptr<const TypeRegistry>& Types() {
     static const std::shared_ptr<const TypeRegistry> shared = [] {
@@ -106,7 +106,7 @@ const std::shared_ptr<const TypeRegistry>& Types() {
             .Field("onStart", &Gauge::onStart)
             .Method("Bump", &Gauge::Bump)
             .Method("Rename", &Gauge::Rename);
-        types->Component<Marker>("Marker");
+        types->Component<MutationMarker>("Marker");
         return types;
     }();
     return shared;
