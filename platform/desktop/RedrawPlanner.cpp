@@ -48,6 +48,7 @@ bool RedrawPlanner::Enlist(Runtime& runtime, bool& otherTweens) {
     if (lively_.size() > kMostLively) {
         lively_.clear();
         otherTweens = true;
+        changed = true;
     }
     return changed;
 }

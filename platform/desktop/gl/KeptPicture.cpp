@@ -52,8 +52,7 @@ void KeptPicture::Copy(GLuint from, GLuint to, const PixelRect& area) const {
     if (area.Empty()) {
         return;
     }
-    // Same size, same place: a straight copy of the pixels, which needs no shader. GL counts
-    // rows from the bottom.
+    // Same size, same place: nothing scaled or filtered. GL counts rows from the bottom.
     const GLint x0 = area.min.x;
     const GLint x1 = area.max.x;
     const GLint y0 = size_.y - area.max.y;

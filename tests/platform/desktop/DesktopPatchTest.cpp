@@ -19,6 +19,11 @@
 #include "platform/ui/Text.h"
 #include "tests/platform/desktop/SmallWindow.h"
 
+// Last: Xlib's macros (None, Bool) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace trainsim::desktop::testing {
 namespace {
 
@@ -91,6 +96,40 @@ public:
         return most;
     }
 
+    // The largest difference of any channel between what the X server shows in the window and
+    // what was drawn into its back buffer.
+    int DifferenceOnScreen() {
+        const glm::ivec2 size = backend->window().DrawableSize();
+        const Picture drawn = ReadFramebuffer(size);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        EXPECT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(backend->window().id()), &info));
+        ::Display* display = info.info.x11.display;
+        XSync(display, False);
+        XImage* image =
+            XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(size.x),
+                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+        EXPECT_NE(image, nullptr);
+        if (image == nullptr) {
+            return 255;
+        }
+        int most = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const int shown[3] = {static_cast<int>((pixel >> 16) & 0xff),
+                                      static_cast<int>((pixel >> 8) & 0xff),
+                                      static_cast<int>(pixel & 0xff)};
+                const std::size_t at = (static_cast<std::size_t>(y) * size.x + x) * 4;
+                for (int c = 0; c < 3; ++c) {
+                    most = std::max(most, std::abs(shown[c] - int{drawn.rgba[at + c]}));
+                }
+            }
+        }
+        XDestroyImage(image);
+        return most;
+    }
+
     // The pulse the game's menus give their main button: grow, then shrink back.
     void Pulse() {
         ScaleTo(*button, 1.25f, 0.25);
@@ -123,8 +162,10 @@ TEST_F(DesktopPatch, APulsingButtonIsDrawnAloneEveryOtherFrameAsAWholePictureWou
         }
         const std::uint64_t before = backend->framesPatched();
         Frames(1);
-        // Each patch, growing or shrinking, is the picture a whole one would be.
+        // Each patch, growing or shrinking, is on screen where it was drawn, and is the picture
+        // a whole one would be.
         if (backend->framesPatched() != before) {
+            ASSERT_EQ(DifferenceOnScreen(), 0);
             ASSERT_EQ(DifferenceFromAWholePicture(), 0);
         }
     }

@@ -187,6 +187,16 @@ TEST_F(DataLoading, BadTemplatesAreRefusedWithFilePathAndReason) {
     }
 }
 
+TEST_F(DataLoading, AKeyWithALineBreakIsNamedOnOneLine) {
+    const std::vector<std::string> errors =
+        Load("templates/Broken", {{"name", "A"}, {"compo\nnents\x01", Json::array()}});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("at /compo\\nnents\\x01: unknown key \"compo\\nnents\\x01\""),
+              std::string::npos)
+        << errors[0];
+}
+
 TEST_F(DataLoading, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
     Json deepest = ObjectJson("Leaf");
     std::string path;
