@@ -45,7 +45,7 @@ void DriverHud::LateUpdate() {
     ShowGrade(front);
     Target target;
     if (nextStation_ < route_.stations.size()) {
-        target = {&route_.stations[nextStation_].zone, true};
+        target = {&route_.stations[nextStation_].zone, true, &route_.stations[nextStation_].name};
     } else if (route_.finish && route_.finish->Stay) {
         target = {&route_.finishZone, false};
     }
@@ -69,6 +69,7 @@ void DriverHud::Follow(LevelManager& level) {
     }
     gaugeZone_ = nullptr;
     gradeUntil_ = -1.0;
+    nextStopKey_ = -1;
     Write(StopGrade, "");
 }
 
@@ -102,7 +103,7 @@ void DriverHud::ShowNextStop(const Target& target, float front) {
             Write(NextStop, kPastTheStopText);
             break;
         case kNextStop:
-            Write(NextStop, NextStopText(metres));
+            Write(NextStop, NextStopText(*target.name, metres));
             break;
         case kFinish:
             Write(NextStop, FinishText(metres));
@@ -191,6 +192,7 @@ void DriverHud::ShowGrade(float front) {
         Write(StopGrade, StopGradeText(front - MarkOf(route_.stations[nextStation_].zone)));
         gradeUntil_ = now + kGradeSeconds;
         ++nextStation_;
+        nextStopKey_ = -1;  // another station's name, whatever the distance
     }
     if (gradeUntil_ >= 0.0 && now >= gradeUntil_) {
         gradeUntil_ = -1.0;

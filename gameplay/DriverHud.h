@@ -38,6 +38,7 @@ private:
     struct Target {
         const StopZone* zone = nullptr;
         bool station = false;
+        const std::string* name = nullptr;
     };
 
     void Follow(LevelManager& level);

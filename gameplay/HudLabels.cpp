@@ -25,8 +25,11 @@ std::string DistanceText(int metres) {
     return km;
 }
 
-std::string NextStopText(int metres) {
-    return "Next stop " + DistanceText(metres);
+std::string NextStopText(const std::string& station, int metres) {
+    if (station.empty()) {
+        return "Next stop " + DistanceText(metres);
+    }
+    return "Next stop " + station + " in " + DistanceText(metres);
 }
 
 std::string FinishText(int metres) {

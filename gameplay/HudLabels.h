@@ -11,7 +11,8 @@ int RoundedDistance(float metres);
 // A rounded distance: "850 m", "1.2 km".
 std::string DistanceText(int metres);
 
-std::string NextStopText(int metres);
+// "Next stop Millbrook in 850 m", or "Next stop 850 m" for a station without a name.
+std::string NextStopText(const std::string& station, int metres);
 std::string FinishText(int metres);
 std::string LimitAheadText(int limit, int metres);
 

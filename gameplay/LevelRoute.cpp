@@ -5,6 +5,7 @@
 #include "gameplay/SpeedLimitSign.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/train/RailMarker.h"
+#include "platform/ui/Text.h"
 
 namespace trainsim {
 
@@ -24,10 +25,24 @@ StopZone ZoneOf(const GameObject& object, const RailMarker& marker) {
     return zone;
 }
 
+// A station's name is the text its platform carries beside the stop.
+std::string NameBeside(const GameObject& stop) {
+    const GameObject* group = stop.Parent();
+    if (group == nullptr) {
+        return {};
+    }
+    for (std::size_t i = 0; i < group->ChildCount(); ++i) {
+        if (const auto name = group->Child(i).GetComponent<Text>()) {
+            return name->text;
+        }
+    }
+    return {};
+}
+
 void Gather(GameObject& object, LevelRoute& route) {
     if (const auto marker = object.GetComponent<RailMarker>()) {
         if (const auto station = object.GetComponent<StationDropPoint>()) {
-            route.stations.push_back({station, ZoneOf(object, *marker)});
+            route.stations.push_back({station, ZoneOf(object, *marker), NameBeside(object)});
         }
         if (const auto finish = object.GetComponent<LevelCompleteScript>();
             finish && !route.finish) {

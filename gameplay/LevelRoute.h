@@ -2,6 +2,7 @@
 // RailMarkers (parts of the route still hidden included), for the driver's HUD.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameplay/LevelCompleteScript.h"
@@ -20,6 +21,7 @@ struct StopZone {
 struct StationOnLine {
     Ref<StationDropPoint> stop;  ///< null once served: the volume goes with the service
     StopZone zone;
+    std::string name;  ///< as its platform's board shows it; empty for a station without one
     bool Served() const { return !stop || !stop->Stay; }
 };
 

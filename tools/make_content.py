@@ -358,7 +358,7 @@ def driver_hud():
                             "GaugeMark": "@Hud Overlay/Stop Gauge/Mark:RectTransform",
                             "GaugeFront": "@Hud Overlay/Stop Gauge/Front:RectTransform"}],
             "children": [
-                text("Hud Next Stop", "", rect(0, 235, 900, 64, anchor=(0.5, 0)), 52),
+                text("Hud Next Stop", "", rect(0, 235, 1200, 64, anchor=(0.5, 0)), 52),
                 gauge,
                 text("Hud Limit Ahead", "", rect(-330, 195, 600, 56, anchor=(1, 0)), 38, "#ffd54aff", "MiddleRight"),
                 text("Hud Stop Grade", "", rect(0, 370, 900, 70, anchor=(0.5, 0)), 56, "#ffd54aff"),

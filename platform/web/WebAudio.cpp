@@ -41,6 +41,11 @@ EM_JS(int, StartPageAudio, (int bufferFrames), {
         audio.peak = peak;
     };
     node.connect(context.destination);
+    // Silent until the player first touches the page, as on a phone, even where the browser
+    // would let it sound at once.
+    if (context.state == "running") {
+        context.suspend();
+    }
     // A touch lets the page sound only once it ends, a click or key as it starts.
     audio.unlock = function() {
         audio.wanted = true;

@@ -58,6 +58,16 @@ TEST_F(HudTest, CountsDownToTheStationAndSaysStopHereInsideItsZone) {
     }
 }
 
+TEST_F(HudTest, NamesTheStationItsPlatformCarries) {
+    Play({.stationName = "Millbrook"});
+    FrontAt(27.5f);
+    EXPECT_EQ(Says("Hud Next Stop"), "Next stop Millbrook in 180 m");
+    FrontAt(200.0f);
+    EXPECT_EQ(Says("Hud Next Stop"), "Stop here");
+    ServeWithFrontAt(207.5f);
+    EXPECT_EQ(Says("Hud Next Stop"), "Finish 400 m") << "the finish has no name";
+}
+
 TEST_F(HudTest, ServedStationShowsItsGradeForThreeSecondsThenTheFinish) {
     Play();
     ServeWithFrontAt(207.5f);

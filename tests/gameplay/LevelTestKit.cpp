@@ -59,6 +59,10 @@ Json TestLevelJson(const TestLevel& level) {
                    Placed("Green 1", at + 14, {}, false),
                    Placed("Green 2", at - 14, {}, false),
                    {{"name", "Next"}, {"active", false}, {"children", {finish}}}}}};
+        if (!level.stationName.empty()) {
+            route["children"].push_back(
+                Placed("Platform", at, {{{"type", "Text"}, {"text", level.stationName}}}));
+        }
     }
     Json children = {
         {{"name", "Track"},

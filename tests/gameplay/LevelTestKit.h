@@ -26,6 +26,7 @@ struct TestLevel {
     float cutSceneDelay = 0.0f;
     bool withStation = true;
     float station = 200.0f;
+    std::string stationName = {};  ///< on a platform beside the stop, when not empty
     std::string guardReason = "Ran past the station";
     std::vector<std::pair<float, float>> limitSigns = {};  ///< (metres, km/h)
 };

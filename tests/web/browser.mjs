@@ -1,7 +1,7 @@
 // The web build in headless Chromium (Debian's, driven by puppeteer-core: nothing downloads a
 // browser). Serves the built site on loopback and plays it as a phone's player would, by touch:
 // the splash movie in the page's video element, the consent dialog and the main menu, sound from
-// the first touch, Play and level 1, two fingers on two panel levers, sound muted in the
+// the first touch and not before it, Play and level 1, two fingers on two panel levers, sound muted in the
 // settings, and a setting kept over a reload. Each step leaves a screenshot that must not be blank.
 //   node tests/web/browser.mjs SITE_DIR SHOT_DIR     (CHROMIUM=/usr/bin/chromium by default)
 import http from 'node:http';
@@ -42,7 +42,9 @@ function check(held, what) {
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  // Sound waits for a gesture, as a phone's browser has it.
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--autoplay-policy=user-gesture-required'],
 });
 const page = await browser.newPage();
 // A phone held sideways: touch events, a pixel ratio of 2.
@@ -138,6 +140,9 @@ figures.bootToMenuMs = Date.now() - bootStart;
 await until('the main menu is up', async () => (await state()) === 'MainMenu');
 figures.bootToMenuMs = Math.max(figures.bootToMenuMs, Date.now() - bootStart);
 await shoot('web-consent.png');
+const untouched = await sound();
+check(untouched.state !== 'running' && untouched.fed === 0,
+      `the page is silent before the first touch (${JSON.stringify(untouched)})`);
 const dialog = await ask('trainsim_dialog');
 const ok = dialog.buttons && dialog.buttons.find(button => button.label === 'Ok');
 check(Boolean(ok), 'the consent dialog has Ok');

@@ -43,6 +43,9 @@ struct Tones {
 // A tree of `height` metres, one of a few builds picked by `variant` (a palm, or a round-topped
 // one), leaning and turned each its own way.
 std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk);
+// A fir for the hills away from the line, in few triangles since they stand by the hundred:
+// a trunk and two cones of needles, its height and shade picked by `variant`.
+std::vector<Part> HillTreeParts(int variant, Tones leaves, Tones trunk);
 // A rock of `size` (its bounding box), as a few lumps picked by `variant`.
 std::vector<Part> RockParts(int variant, glm::vec3 size, Tones stone);
 

@@ -156,6 +156,15 @@ glm::vec2 Relief::hi() const {
            shape_.fineStep * glm::vec2(static_cast<float>(nx_ - 1), static_cast<float>(nz_ - 1));
 }
 
+int Relief::TileAt(glm::vec2 point) const {
+    const glm::vec2 t = glm::floor((point - lo_) / shape_.tileSize);
+    if (t.x < 0.0f || t.y < 0.0f || t.x >= static_cast<float>(tiles_x_) ||
+        t.y >= static_cast<float>(tiles_z_)) {
+        return -1;
+    }
+    return static_cast<int>(t.y) * tiles_x_ + static_cast<int>(t.x);
+}
+
 float Relief::HeightAt(glm::vec2 point) const {
     const glm::vec2 f = (point - lo_) / shape_.fineStep;
     const int i = std::clamp(static_cast<int>(std::floor(f.x)), 0, nx_ - 2);

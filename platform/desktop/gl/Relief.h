@@ -68,10 +68,13 @@ public:
     // The ground's height where the fine mesh has it, on its triangles between the vertices.
     float HeightAt(glm::vec2 point) const;
     int TileCount() const { return tiles_x_ * tiles_z_; }
+    // The tile a point of the ground lies in, or -1 off the relief.
+    int TileAt(glm::vec2 point) const;
     // One tile's meshes, built when asked so that only one is in memory at a time.
     ReliefTile Tile(int index) const;
     const ReliefShape& shape() const { return shape_; }
     glm::vec2 lo() const { return lo_; }
+    float level() const { return level_; }  ///< the line's, and the flat's
     glm::vec2 hi() const;
 
 private:

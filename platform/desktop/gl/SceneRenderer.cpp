@@ -109,6 +109,7 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     GatherScene(runtime, textures_, draws_, railTracks_, &dressed_);
     terrain_.Raise(dressed_.lines, draws_);
     draws_.insert(draws_.end(), dressing_.begin(), dressing_.end());
+    terrain_.Settle(dressed_, *merged_, draws_);
     for (const Ref<Camera>& ref : order) {
         if (Camera* camera = ref.Get()) {
             DrawCamera(*camera, framebuffer, size, quality);

@@ -5,6 +5,7 @@ set(TRAINSIM_GL_SOURCES
   FontAtlas.cpp
   Geometry.cpp
   GpuMesh.cpp
+  Groves.cpp
   KeptPicture.cpp
   LineSide.cpp
   MergedParts.cpp

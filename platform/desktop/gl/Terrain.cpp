@@ -1,8 +1,17 @@
-// Finds the ground, keys its relief by where the ground and the lines lie, and emits the tiles.
+// Finds the ground, keys its relief by where the ground and the lines lie, stands what is beyond
+// the flat on the hills, and emits the tiles and the firs on them.
 #include "platform/desktop/gl/Terrain.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/desktop/gl/ByteHash.h"
+#include "platform/desktop/gl/LineSide.h"
+#include "platform/desktop/gl/MergedParts.h"
 #include "platform/desktop/gl/Relief.h"
+#include "platform/desktop/gl/WorldDressing.h"
 #include "platform/train/RailTrack.h"
 
 namespace trainsim::desktop {
@@ -36,6 +45,13 @@ std::uint64_t KeyOf(const ShapeDraw& ground, const std::vector<RailTrack*>& trac
     return key;
 }
 
+// Firs for a level whose own trees do not say what leaves it grows.
+constexpr Tones kFirLeaves{{0.20f, 0.36f, 0.18f, 1.0f}, {0.14f, 0.27f, 0.13f, 1.0f}};
+constexpr Tones kFirBark{{0.40f, 0.30f, 0.21f, 1.0f}, {0.30f, 0.22f, 0.15f, 1.0f}};
+// Wider than this, a shape stands on the lowest ground under it rather than under its middle:
+// a mountain's foot must not hang over a valley.
+constexpr float kWideShape = 20.0f;
+
 }  // namespace
 
 const Terrain::Entry& Terrain::For(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks,
@@ -60,8 +76,11 @@ const Terrain::Entry& Terrain::For(const ShapeDraw& ground, const std::vector<Ra
                 hi = glm::max(hi, glm::vec2(p.x, p.z) + kBeyondLine);
             }
         }
-        const Relief relief(lines, lo, hi, ground.model[3].y, static_cast<std::uint32_t>(key));
         Entry entry;
+        entry.relief = std::make_unique<Relief>(lines, lo, hi, ground.model[3].y,
+                                                static_cast<std::uint32_t>(key));
+        const Relief& relief = *entry.relief;
+        entry.groves = PlantGroves(relief, lines, static_cast<std::uint32_t>(key >> 32));
         // The texture lies on the hills as it lay on the plane, so the flat stays as it was.
         const glm::mat4 toPlane = glm::inverse(ground.model);
         for (int n = 0; n < relief.TileCount(); ++n) {
@@ -82,18 +101,49 @@ const Terrain::Entry& Terrain::For(const ShapeDraw& ground, const std::vector<Ra
     return it->second;
 }
 
+void StandOnGround(const Relief& relief, ShapeDraw& draw) {
+    const glm::vec2 foot(draw.model[3].x, draw.model[3].z);
+    const float radius = draw.bounds.radius;
+    if (glm::distance(foot, glm::vec2(draw.bounds.centre.x, draw.bounds.centre.z)) > radius) {
+        return;
+    }
+    float ground = relief.HeightAt(foot);
+    if (radius > kWideShape) {
+        constexpr int kAround = 8;
+        for (int n = 0; n < kAround; ++n) {
+            const float a = 6.2831853f * static_cast<float>(n) / static_cast<float>(kAround);
+            ground = std::min(
+                ground,
+                relief.HeightAt(foot + 0.7f * radius * glm::vec2(std::cos(a), std::sin(a))));
+        }
+    }
+    const float lift = ground - relief.level();
+    if (lift <= 0.0f) {
+        return;
+    }
+    draw.model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, lift, 0.0f)) * draw.model;
+    draw.bounds.centre.y += lift;
+}
+
+Terrain::Terrain() = default;
+Terrain::~Terrain() = default;
+
 void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw>& draws) {
     ++frame_;
+    raised_.clear();
+    standing_ = nullptr;
     if (!shown || tracks.empty()) {
         return;
     }
-    raised_.clear();
     std::erase_if(draws, [&](const ShapeDraw& draw) {
         if (draw.shape != MeshShape::Plane || draw.mesh != nullptr ||
             draw.bounds.radius < kGroundRadius) {
             return false;
         }
         const Entry& entry = For(draw, tracks, KeyOf(draw, tracks));
+        if (standing_ == nullptr) {
+            standing_ = &entry;
+        }
         for (const TileMeshes& tile : entry.tiles) {
             ShapeDraw piece = draw;
             // Drawn as a solid, early and with its back faces culled: a hill hides what stands
@@ -118,7 +168,33 @@ void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw
         }
         return true;
     });
+}
+
+void Terrain::Settle(const Dressed& dressed, MergedParts& parts, std::vector<ShapeDraw>& draws) {
+    if (standing_ == nullptr) {
+        return;
+    }
+    const Relief& relief = *standing_->relief;
+    for (ShapeDraw& draw : draws) {
+        StandOnGround(relief, draw);
+    }
     draws.insert(draws.end(), raised_.begin(), raised_.end());
+    const Tones leaves = dressed.treesSeen ? dressed.leaves : kFirLeaves;
+    const Tones bark = dressed.treesSeen ? dressed.bark : kFirBark;
+    for (const std::vector<HillTree>& trees : standing_->groves) {
+        if (trees.empty()) {
+            continue;
+        }
+        grove_.clear();
+        for (const HillTree& tree : trees) {
+            const glm::mat4 at = glm::translate(glm::mat4(1.0f), tree.foot);
+            for (Part part : HillTreeParts(tree.variant, leaves, bark)) {
+                part.local = at * part.local;
+                grove_.push_back(part);
+            }
+        }
+        parts.Emit(grove_, glm::mat4(1.0f), draws);
+    }
 }
 
 void Terrain::Prune() {

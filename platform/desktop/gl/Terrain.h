@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/gl/GpuMesh.h"
+#include "platform/desktop/gl/Groves.h"
+#include "platform/desktop/gl/Parts.h"
 #include "platform/desktop/gl/ShapeDraws.h"
 
 namespace trainsim {
@@ -16,11 +19,26 @@ class RailTrack;
 
 namespace trainsim::desktop {
 
+struct Dressed;
+class MergedParts;
+class Relief;
+
+// A shape beyond the flat, placed on the ground plane, stands on the hills instead: lifted by the
+// ground's height under the object that placed it, or by the lowest ground under a wide one
+// (a mountain's foot must not hang over a valley). A shape placed from afar (a line's own
+// pieces, laid from where the line starts) is left where it is.
+void StandOnGround(const Relief& relief, ShapeDraw& draw);
+
 class Terrain {
 public:
-    // Swaps each ground plane among `draws` (a plane over a kilometre across, in a scene with
-    // `tracks`) for the relief's tiles: fine near the eye, coarse afar.
+    Terrain();
+    ~Terrain();
+    // Takes each ground plane out of `draws` (a plane over a kilometre across, in a scene with
+    // `tracks`) and readies the relief that stands in for it.
     void Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw>& draws);
+    // Stands what `draws` holds beyond the flat on the hills, then adds the relief's tiles (fine
+    // near the eye, coarse afar) and the firs on them, in the leaves `dressed` found.
+    void Settle(const Dressed& dressed, MergedParts& parts, std::vector<ShapeDraw>& draws);
     // Forgets the relief of grounds no longer drawn for a while (a level left behind).
     void Prune();
     bool shown = true;
@@ -32,7 +50,9 @@ private:
         Sphere bounds;
     };
     struct Entry {
+        std::unique_ptr<Relief> relief;
         std::vector<TileMeshes> tiles;
+        std::vector<std::vector<HillTree>> groves;  ///< per tile
         std::uint64_t used = 0;
     };
     const Entry& For(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks,
@@ -41,6 +61,8 @@ private:
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t frame_ = 0;
     std::vector<ShapeDraw> raised_;
+    const Entry* standing_ = nullptr;  ///< the relief raised this frame, if any
+    std::vector<Part> grove_;
 };
 
 }  // namespace trainsim::desktop

@@ -282,6 +282,11 @@ void DressLineSide(GameObject& object, Dressing kind, Runtime& runtime, MergedPa
                 // Bark is the material's colour turned towards wood.
                 constexpr glm::vec4 kWood{0.42f, 0.31f, 0.21f, 1.0f};
                 bark = {glm::mix(bark.main, kWood, 0.6f), glm::mix(bark.dark, kWood, 0.7f)};
+                if (!dressed.treesSeen) {
+                    dressed.treesSeen = true;
+                    dressed.leaves = leaves;
+                    dressed.bark = bark;
+                }
                 parts = TreeParts(NumberIn(object.name()), crown->transform().localPosition.y,
                                   leaves, bark);
             }

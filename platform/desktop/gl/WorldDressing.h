@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/desktop/gl/LineSide.h"
 #include "platform/desktop/gl/ShapeDraws.h"
 #include "platform/desktop/gl/WorldLooks.h"
 
@@ -31,12 +32,17 @@ struct Dressed {
     std::unordered_set<const GameObject*> glowing;  ///< their own shapes glow
     std::vector<Shell> shells;                      ///< of the vehicles built
     std::vector<RailTrack*> lines;  ///< of the levels standing, whatever became of their rails
+    // The tones of the first tree dressed: the hills' firs grow in the level's own leaves.
+    bool treesSeen = false;
+    Tones leaves;
+    Tones bark;
 
     void Clear() {
         hidden.clear();
         glowing.clear();
         shells.clear();
         lines.clear();
+        treesSeen = false;
     }
 };
 

@@ -1,5 +1,6 @@
 // The hills beside the line leave the whole line's corridor flat, bends that come back near the
-// line included, and rise away from it; only tiles no track crosses get a coarse mesh.
+// line included, and rise away from it; only tiles no track crosses get a coarse mesh. Firs grow
+// on the hills, and what stands beyond the flat stands on them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/desktop/gl/Groves.h"
 #include "platform/desktop/gl/Relief.h"
+#include "platform/desktop/gl/Terrain.h"
 #include "platform/train/RailPath.h"
 
 namespace trainsim::desktop {
@@ -211,6 +216,88 @@ TEST(LineDistance, IsTheDistanceToTheNearestStretchUpToItsReach) {
             EXPECT_NEAR(distance.To(p), std::min(kReach, NearestStretch(laid, p)), 1e-3f)
                 << x << ", " << z;
         }
+    }
+}
+
+TEST(Groves, FirsStandOnTheHillsClearOfTheLineEachFiledInItsTile) {
+    const GroveShape shape;
+    for (const LineCase& c : kLines) {
+        const Laid laid = Lay(c);
+        const Relief relief(laid.lines, laid.lo, laid.hi, kLevel, 3u);
+        const auto tiles = PlantGroves(relief, laid.lines, 5u, shape);
+        ASSERT_EQ(tiles.size(), static_cast<std::size_t>(relief.TileCount())) << c.name;
+        std::size_t trees = 0;
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            for (const HillTree& tree : tiles[t]) {
+                ++trees;
+                const glm::vec2 p(tree.foot.x, tree.foot.z);
+                const float away = NearestStretch(laid, p);
+                EXPECT_GE(away, shape.nearest - 1e-2f) << c.name;
+                EXPECT_LE(away, shape.farthest + 1e-2f) << c.name;
+                const float ground = relief.HeightAt(p);
+                EXPECT_GE(ground, kLevel + shape.lowest) << c.name << ": on a hill";
+                EXPECT_LE(tree.foot.y, ground) << c.name << ": its foot in the ground";
+                EXPECT_GT(tree.foot.y, ground - 1.0f) << c.name;
+                EXPECT_EQ(relief.TileAt(p), static_cast<int>(t)) << c.name;
+            }
+        }
+        EXPECT_GT(trees, 20u) << c.name;
+    }
+}
+
+TEST(Groves, EachLevelGrowsItsOwnAndTheSameEveryTime) {
+    const Laid laid = Lay(kLines[1]);
+    const Relief relief(laid.lines, laid.lo, laid.hi, kLevel, 3u);
+    const auto feet = [&](std::uint32_t seed) {
+        std::vector<glm::vec3> all;
+        for (const auto& tile : PlantGroves(relief, laid.lines, seed)) {
+            for (const HillTree& tree : tile) {
+                all.push_back(tree.foot);
+            }
+        }
+        return all;
+    };
+    EXPECT_EQ(feet(7u), feet(7u));
+    EXPECT_NE(feet(7u), feet(8u));
+}
+
+// A straight line 600 m long, with country far out either side of it.
+TEST(StandOnGround, WhatStandsOnTheHillsIsLiftedOntoThemAndNothingElseMoves) {
+    const Laid laid = Lay(kLines[0]);
+    const Relief relief(laid.lines, laid.lo - 600.0f, laid.hi + 600.0f, kLevel, 3u);
+    const auto placed = [](glm::vec3 at, glm::vec3 centre, float radius) {
+        ShapeDraw draw;
+        draw.model = glm::translate(glm::mat4(1.0f), at);
+        draw.bounds = {centre, radius};
+        return draw;
+    };
+    const auto lift = [&](ShapeDraw draw) {
+        const glm::vec3 before(draw.model[3]);
+        const float centre = draw.bounds.centre.y;
+        StandOnGround(relief, draw);
+        EXPECT_FLOAT_EQ(draw.bounds.centre.y - centre, draw.model[3].y - before.y)
+            << "its bounds go with it";
+        return draw.model[3].y - before.y;
+    };
+    // A tree on a hillside: its foot on the ground.
+    const glm::vec3 hill{180.0f, kLevel, 300.0f};
+    const float ground = relief.HeightAt({hill.x, hill.z});
+    ASSERT_GT(ground, kLevel + 3.0f);
+    EXPECT_NEAR(lift(placed(hill, hill + glm::vec3(0, 4, 0), 5.0f)), ground - kLevel, 1e-3f);
+    // By the line, on the flat: where it was.
+    const glm::vec3 platform{6.5f, kLevel, 300.0f};
+    EXPECT_EQ(lift(placed(platform, platform, 30.0f)), 0.0f);
+    // A line's piece laid from the line's start, reaching far: where it was.
+    EXPECT_EQ(lift(placed({0.0f, kLevel, 0.0f}, {150.0f, kLevel, 500.0f}, 60.0f)), 0.0f);
+    // A mountain far out: lifted onto the hills, yet its foot hangs over no lower ground.
+    const glm::vec3 peak{450.0f, kLevel + 90.0f, 300.0f};
+    const float raised = lift(placed(peak, peak, 130.0f));
+    EXPECT_GE(raised, relief.shape().lowHills - 1e-3f);
+    for (int n = 0; n < 8; ++n) {
+        const float a = 6.2831853f * static_cast<float>(n) / 8.0f;
+        const glm::vec2 edge =
+            glm::vec2(peak.x, peak.z) + 91.0f * glm::vec2(std::cos(a), std::sin(a));
+        EXPECT_LE(kLevel + raised, relief.HeightAt(edge) + 1e-3f) << "towards " << n;
     }
 }
 
