@@ -212,8 +212,7 @@ std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk
 }
 
 std::vector<Part> HillTreeParts(int variant, Tones leaves, Tones trunk) {
-    // Small enough afar not to be worth their triangles.
-    constexpr float kReach = 320.0f;
+    constexpr float kReach = kHillTreeReach;
     const float height = 7.0f + 6.0f * Jitter(variant, 0);
     const float width = height * (0.36f + 0.12f * Jitter(variant, 1));
     const glm::vec4 needles = Jitter(variant, 2) < 0.5f ? leaves.main : leaves.dark;

@@ -46,6 +46,8 @@ std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk
 // A fir for the hills away from the line, in few triangles since they stand by the hundred:
 // a trunk and two cones of needles, its height and shade picked by `variant`.
 std::vector<Part> HillTreeParts(int variant, Tones leaves, Tones trunk);
+// Metres beyond which a fir is too small to be worth its triangles.
+inline constexpr float kHillTreeReach = 320.0f;
 // A rock of `size` (its bounding box), as a few lumps picked by `variant`.
 std::vector<Part> RockParts(int variant, glm::vec3 size, Tones stone);
 

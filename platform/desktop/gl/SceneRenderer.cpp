@@ -109,7 +109,13 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     GatherScene(runtime, textures_, draws_, railTracks_, &dressed_);
     terrain_.Raise(dressed_.lines, draws_);
     draws_.insert(draws_.end(), dressing_.begin(), dressing_.end());
-    terrain_.Settle(dressed_, *merged_, draws_);
+    eyes_.clear();
+    for (const Ref<Camera>& ref : order) {
+        if (const Camera* camera = ref.Get()) {
+            eyes_.push_back(camera->gameObject().transform().Position());
+        }
+    }
+    terrain_.Settle(dressed_, *merged_, eyes_, draws_);
     for (const Ref<Camera>& ref : order) {
         if (Camera* camera = ref.Get()) {
             DrawCamera(*camera, framebuffer, size, quality);

@@ -90,6 +90,7 @@ private:
     Dressed dressed_;
     std::unique_ptr<MergedParts> merged_;
     std::vector<ShapeDraw> dressing_;
+    std::vector<glm::vec3> eyes_;  ///< the cameras', this frame
     std::vector<bool> eyeInside_;  ///< of the dressing's shells, for the camera being drawn
 
     // This frame's drawables, and those one camera sees, in its order.

@@ -170,7 +170,8 @@ void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw
     });
 }
 
-void Terrain::Settle(const Dressed& dressed, MergedParts& parts, std::vector<ShapeDraw>& draws) {
+void Terrain::Settle(const Dressed& dressed, MergedParts& parts, const std::vector<glm::vec3>& eyes,
+                     std::vector<ShapeDraw>& draws) {
     if (standing_ == nullptr) {
         return;
     }
@@ -181,8 +182,14 @@ void Terrain::Settle(const Dressed& dressed, MergedParts& parts, std::vector<Sha
     draws.insert(draws.end(), raised_.begin(), raised_.end());
     const Tones leaves = dressed.treesSeen ? dressed.leaves : kFirLeaves;
     const Tones bark = dressed.treesSeen ? dressed.bark : kFirBark;
-    for (const std::vector<HillTree>& trees : standing_->groves) {
-        if (trees.empty()) {
+    for (std::size_t t = 0; t < standing_->groves.size(); ++t) {
+        const std::vector<HillTree>& trees = standing_->groves[t];
+        // A tile whose firs are all too far to show is left out, so that it is not even built.
+        const Sphere& tile = standing_->tiles[t].bounds;
+        const bool near = std::any_of(eyes.begin(), eyes.end(), [&](const glm::vec3& eye) {
+            return glm::distance(eye, tile.centre) - tile.radius <= kHillTreeReach;
+        });
+        if (trees.empty() || !near) {
             continue;
         }
         grove_.clear();

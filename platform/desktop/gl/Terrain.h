@@ -37,8 +37,10 @@ public:
     // `tracks`) and readies the relief that stands in for it.
     void Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw>& draws);
     // Stands what `draws` holds beyond the flat on the hills, then adds the relief's tiles (fine
-    // near the eye, coarse afar) and the firs on them, in the leaves `dressed` found.
-    void Settle(const Dressed& dressed, MergedParts& parts, std::vector<ShapeDraw>& draws);
+    // near the eye, coarse afar) and the firs on them, in the leaves `dressed` found: those of
+    // the tiles near enough one of the `eyes` to show them.
+    void Settle(const Dressed& dressed, MergedParts& parts, const std::vector<glm::vec3>& eyes,
+                std::vector<ShapeDraw>& draws);
     // Forgets the relief of grounds no longer drawn for a while (a level left behind).
     void Prune();
     bool shown = true;
