@@ -5,34 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/desktop/gl/Noise.h"
 #include "platform/desktop/gl/Relief.h"
 
 namespace trainsim::desktop {
 
 namespace {
 
-// A repeatable number in [0, 1) for a lattice point and a draw.
-float Hash(int x, int z, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x27d4eb2du ^
-                      static_cast<std::uint32_t>(z) * 0x165667b1u ^ seed * 0x9e3779b9u;
-    h ^= h >> 15;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    return static_cast<float>(h & 0xFFFFFFu) / 16777216.0f;
-}
-
-// Clumps some hundred metres across: smooth noise over a coarse lattice.
-float Clumps(glm::vec2 p, std::uint32_t seed) {
-    constexpr float kClump = 140.0f;
-    const glm::vec2 q = p / kClump;
-    const glm::vec2 cell = glm::floor(q);
-    const glm::vec2 f = q - cell;
-    const glm::vec2 s = f * f * (3.0f - 2.0f * f);
-    const int x = static_cast<int>(cell.x);
-    const int z = static_cast<int>(cell.y);
-    return glm::mix(glm::mix(Hash(x, z, seed), Hash(x + 1, z, seed), s.x),
-                    glm::mix(Hash(x, z + 1, seed), Hash(x + 1, z + 1, seed), s.x), s.y);
-}
+// Clumps some hundred metres across.
+constexpr float kClump = 140.0f;
 
 }  // namespace
 
@@ -48,12 +29,14 @@ std::vector<std::vector<HillTree>> PlantGroves(const Relief& relief,
     constexpr float kProbe = 2.0f;  // metres either way the slope is read over
     for (int k = 0; k < nz; ++k) {
         for (int i = 0; i < nx; ++i) {
-            const glm::vec2 jitter{Hash(i, k, seed + 1u) - 0.5f, Hash(i, k, seed + 2u) - 0.5f};
+            const glm::vec2 jitter{LatticeValue(i, k, seed + 1u) - 0.5f,
+                                   LatticeValue(i, k, seed + 2u) - 0.5f};
             const glm::vec2 p =
                 lo + shape.spacing * (glm::vec2(static_cast<float>(i), static_cast<float>(k)) +
                                       0.5f + 0.8f * jitter);
             const float away = distance.To(p);
-            if (away < shape.nearest || away > shape.farthest || Clumps(p, seed) < shape.clumping) {
+            if (away < shape.nearest || away > shape.farthest ||
+                SmoothNoise(p / kClump, seed) < shape.clumping) {
                 continue;
             }
             const float ground = relief.HeightAt(p);
@@ -73,7 +56,8 @@ std::vector<std::vector<HillTree>> PlantGroves(const Relief& relief,
             }
             // Sunk a little so that the trunk's foot is in the ground on the uphill side too.
             tiles[static_cast<std::size_t>(tile)].push_back(
-                {{p.x, ground - 0.3f, p.y}, static_cast<int>(Hash(i, k, seed + 3u) * 1000.0f)});
+                {{p.x, ground - 0.3f, p.y},
+                 static_cast<int>(LatticeValue(i, k, seed + 3u) * 1000.0f)});
         }
     }
     return tiles;
