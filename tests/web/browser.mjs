@@ -42,9 +42,7 @@ function check(held, what) {
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  // Sound waits for a gesture, as a phone's browser has it.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 const page = await browser.newPage();
 // A phone held sideways: touch events, a pixel ratio of 2.
@@ -140,6 +138,7 @@ figures.bootToMenuMs = Date.now() - bootStart;
 await until('the main menu is up', async () => (await state()) === 'MainMenu');
 figures.bootToMenuMs = Math.max(figures.bootToMenuMs, Date.now() - bootStart);
 await shoot('web-consent.png');
+// Headless Chromium would let the page sound at once; the game waits for a touch all the same.
 const untouched = await sound();
 check(untouched.state !== 'running' && untouched.fed === 0,
       `the page is silent before the first touch (${JSON.stringify(untouched)})`);
