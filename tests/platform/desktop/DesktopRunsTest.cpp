@@ -28,13 +28,14 @@ TEST(DesktopRuns, TheWindowOpensAndDrawsAPictureThatIsNotBlank) {
     EXPECT_GT(DistinctColours(shot), 16u) << "the splash and its consent dialog have text";
 }
 
+// Frames of 0.08 s: the same physics steps, four to a frame, and a quarter of the pictures.
 TEST(DesktopRuns, AScenarioPlaysFromTheMenuThroughLevelOneToItsEnd) {
     const auto dir = FreshDir("level1");
-    ASSERT_EQ(
-        RunTrainsim({"--scenario", (kScenarios / "menu-to-level-complete.json").string(), "--trace",
-                     "trace.jsonl", "--data-dir", "data", "--window", "480x270", "--quality", "0"},
-                    dir),
-        0);
+    ASSERT_EQ(RunTrainsim({"--scenario", (kScenarios / "menu-to-level-complete.json").string(),
+                           "--trace", "trace.jsonl", "--data-dir", "data", "--window", "480x270",
+                           "--quality", "0", "--dt", "0.08"},
+                          dir),
+              0);
     const Picture menu = Shot(dir / "menu.png");
     const Picture level = Shot(dir / "level.png");
     const Picture driving = Shot(dir / "driving.png");
