@@ -212,18 +212,17 @@ std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk
 }
 
 std::vector<Part> HillTreeParts(int variant, Tones leaves, Tones trunk) {
-    constexpr float kReach = kHillTreeReach;
     const float height = 7.0f + 6.0f * Jitter(variant, 0);
     const float width = height * (0.36f + 0.12f * Jitter(variant, 1));
     const glm::vec4 needles = Jitter(variant, 2) < 0.5f ? leaves.main : leaves.dark;
     return {
         {MeshShape::Cylinder, Placed({0.0f, 0.1f * height, 0.0f}, {0.35f, 0.2f * height, 0.35f}),
-         trunk.dark, 0.0f, kReach},
+         trunk.dark, 0.0f, kHillTreeReach},
         {MeshShape::Cone, Placed({0.0f, 0.42f * height, 0.0f}, {width, 0.55f * height, width}),
-         needles, 0.0f, kReach},
+         needles, 0.0f, kHillTreeReach},
         {MeshShape::Cone,
          Placed({0.0f, 0.75f * height, 0.0f}, {0.7f * width, 0.5f * height, 0.7f * width}), needles,
-         0.0f, kReach},
+         0.0f, kHillTreeReach},
     };
 }
 
