@@ -212,17 +212,18 @@ std::vector<Part> TreeParts(int variant, float height, Tones leaves, Tones trunk
 }
 
 std::vector<Part> HillTreeParts(int variant, Tones leaves, Tones trunk) {
+    // They cast no shadow: by the hundred, they would cost the sun's map more than the look gains.
     const float height = 7.0f + 6.0f * Jitter(variant, 0);
     const float width = height * (0.36f + 0.12f * Jitter(variant, 1));
     const glm::vec4 needles = Jitter(variant, 2) < 0.5f ? leaves.main : leaves.dark;
     return {
         {MeshShape::Cylinder, Placed({0.0f, 0.1f * height, 0.0f}, {0.35f, 0.2f * height, 0.35f}),
-         trunk.dark, 0.0f, kHillTreeReach},
+         trunk.dark, 0.0f, kHillTreeReach, false},
         {MeshShape::Cone, Placed({0.0f, 0.42f * height, 0.0f}, {width, 0.55f * height, width}),
-         needles, 0.0f, kHillTreeReach},
+         needles, 0.0f, kHillTreeReach, false},
         {MeshShape::Cone,
          Placed({0.0f, 0.75f * height, 0.0f}, {0.7f * width, 0.5f * height, 0.7f * width}), needles,
-         0.0f, kHillTreeReach},
+         0.0f, kHillTreeReach, false},
     };
 }
 
