@@ -189,12 +189,13 @@ void PostProcess::Composite(glm::ivec2 screen, bool grade) {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (!grade && !resolveOnScreen) {
-        // Copied (and scaled) as it is: cheaper than a pass of its own.
+    if (!grade && !resolveOnScreen && size_ == screen) {
+        // Copied as it is. A scaled copy goes through the pass below instead: on a software
+        // renderer a blit that scales costs more than a draw that samples.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
-                          size_ == screen ? GL_NEAREST : GL_LINEAR);
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
