@@ -9,6 +9,7 @@ set(TRAINSIM_GL_SOURCES
   KeptPicture.cpp
   LineSide.cpp
   MergedParts.cpp
+  MipChain.cpp
   Parts.cpp
   PostProcess.cpp
   Quality.cpp

@@ -1,6 +1,8 @@
 // Uploads and keeps the textures the scene and the UI draw with.
 #include "platform/desktop/gl/TextureCache.h"
 
+#include "platform/desktop/gl/MipChain.h"
+
 #include <array>
 
 namespace trainsim::desktop {
@@ -10,7 +12,12 @@ GlTexture UploadRgba(const std::uint8_t* pixels, int width, int height, bool rep
     glBindTexture(GL_TEXTURE_2D, texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    MipLevel level{width, height, {}};
+    for (GLint index = 1; level.width > 1 || level.height > 1; ++index) {
+        level = HalveRgba(index == 1 ? pixels : level.rgba.data(), level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
