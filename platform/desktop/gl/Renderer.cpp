@@ -90,12 +90,13 @@ bool Renderer::Patch(Runtime& runtime, glm::ivec2 size,
 std::optional<PixelRect> Renderer::UiBounds(Runtime& runtime, glm::ivec2 size,
                                             std::span<const GameObject* const> roots) {
     const CanvasMapping mapping = CanvasMapping::Fit(glm::vec2(size));
-    const std::optional<Rect> bounds = ui_->Bounds(runtime, size, mapping, roots);
+    const std::optional<Rect> bounds =
+        ui_->Bounds(runtime, scene_->textures(), size, mapping, roots);
     if (!bounds) {
         return std::nullopt;
     }
-    // A raised button's shadow reaches 17 canvas pixels past its rect, a label's rim less.
-    const glm::vec2 margin{24.0f * mapping.scale + 2.0f};
+    // A pixel more each side for the edges' rounding.
+    const glm::vec2 margin{1.0f};
     const glm::ivec2 lo = glm::ivec2(glm::floor(bounds->Min() - margin));
     const glm::ivec2 hi = glm::ivec2(glm::ceil(bounds->Min() + bounds->Size() + margin));
     PixelRect area{glm::clamp(lo, glm::ivec2(0), size), glm::clamp(hi, glm::ivec2(0), size)};

@@ -42,8 +42,8 @@ public:
     // put back first. False, drawing nothing, when what it needs was not kept.
     bool Patch(Runtime& runtime, glm::ivec2 size, const std::function<void(UiRenderer&)>& overlays,
                std::span<const GameObject* const> lively, const PixelRect& damage, bool onLast);
-    // Where the graphics at or below `roots` lie in a window of `size`, with room for their
-    // shadows and rims; none when none of them is drawn.
+    // Where the graphics at or below `roots` lie in a window of `size`, their shadows and rims
+    // included; none when none of them is drawn.
     std::optional<PixelRect> UiBounds(Runtime& runtime, glm::ivec2 size,
                                       std::span<const GameObject* const> roots);
 

@@ -387,12 +387,17 @@ std::vector<glm::vec2> UiRoundedOutline(const Rect& rect, float radius) {
                                   {rect.x + rect.width - r, rect.y + rect.height - r},
                                   {rect.x + r, rect.y + rect.height - r},
                                   {rect.x + r, rect.y + r}};
+    // The arcs' ends exactly on the straight sides, so that shapes built on them meet there.
+    const glm::vec2 ends[5] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= kUiCornerSteps; ++i) {
             const float a = (static_cast<float>(c) - 1.0f +
                              static_cast<float>(i) / static_cast<float>(kUiCornerSteps)) *
                             glm::half_pi<float>();
-            points.push_back(corners[c] + r * glm::vec2(std::cos(a), std::sin(a)));
+            const glm::vec2 unit = i == 0                ? ends[c]
+                                   : i == kUiCornerSteps ? ends[c + 1]
+                                                         : glm::vec2(std::cos(a), std::sin(a));
+            points.push_back(corners[c] + r * unit);
         }
     }
     return points;
@@ -409,7 +414,37 @@ Rect UiInsideRounded(const Rect& rect, float radius) {
 }  // namespace
 
 void UiRenderer::RoundedRect(const Rect& rect, float radius, glm::vec4 top, glm::vec4 bottom) {
-    Convex(UiRoundedOutline(rect, radius), top, bottom, {rect.y, rect.y + rect.height});
+    // Three straight bands and a small fan in each corner. A fan across the whole rect would
+    // cost far more on a software renderer: it fills a block covered by one big triangle at
+    // once, and tests every pixel of a block that long thin triangles share.
+    const std::vector<glm::vec2> p = UiRoundedOutline(rect, radius);
+    Use(0);
+    const float range = std::max(rect.height, 1e-3f);
+    const auto at = [&](glm::vec2 point) {
+        const float t = std::clamp((point.y - rect.y) / range, 0.0f, 1.0f);
+        return UiVertex{point, {0.5f, 0.5f}, glm::mix(top, bottom, t)};
+    };
+    const auto quad = [&](glm::vec2 tl, glm::vec2 tr, glm::vec2 br, glm::vec2 bl) {
+        Triangle(at(tl), at(tr), at(br));
+        Triangle(at(tl), at(br), at(bl));
+    };
+    constexpr std::size_t k = kUiCornerSteps + 1;
+    // Each corner's centre, from its arc's two ends.
+    const glm::vec2 centre[4] = {{p[0].x, p[k - 1].y},
+                                 {p[2 * k - 1].x, p[k].y},
+                                 {p[2 * k].x, p[3 * k - 1].y},
+                                 {p[4 * k - 1].x, p[3 * k].y}};
+    quad(p[4 * k - 1], p[0], p[2 * k - 1], p[2 * k]);
+    if (p[0] == p[k - 1]) {
+        return;  // square corners: the middle band is all of it
+    }
+    quad(centre[0], p[k - 1], p[k], centre[1]);
+    quad(p[3 * k], centre[3], centre[2], p[3 * k - 1]);
+    for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t i = c * k; i + 1 < (c + 1) * k; ++i) {
+            Triangle(at(centre[c]), at(p[i]), at(p[i + 1]));
+        }
+    }
 }
 
 void UiRenderer::Ring(const std::vector<glm::vec2>& outline, const Rect& hole, glm::vec4 color) {
@@ -899,21 +934,32 @@ void UiRenderer::DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& 
     DrawControlLooks(control.Get(), rect);
 }
 
-std::optional<Rect> UiRenderer::Bounds(Runtime& runtime, glm::ivec2 size,
+std::optional<Rect> UiRenderer::Bounds(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
                                        const CanvasMapping& mapping,
                                        std::span<const GameObject* const> roots) {
     auto* ui = runtime.FindService<UiSystem>();
     if (ui == nullptr || roots.empty()) {
         return std::nullopt;
     }
+    // Their triangles laid out as a draw lays them, and not drawn: a shadow, a rim or a
+    // slider's knob reaches past its rect, and the patch covers no more than they do.
     mapping_ = mapping;
     window_ = glm::vec2(size);
+    texture_ = white_.get();
+    rim_ = false;
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     const auto under = [&roots](const GameObject& object) {
         return std::any_of(roots.begin(), roots.end(),
                            [&object](const GameObject* root) { return object.IsChildOf(*root); });
     };
     std::optional<glm::vec2> lo;
     glm::vec2 hi{0.0f};
+    const auto take = [&](glm::vec2 a, glm::vec2 b) {
+        lo = lo ? glm::min(*lo, glm::min(a, b)) : glm::min(a, b);
+        hi = glm::max(hi, glm::max(a, b));
+    };
     for (const Ref<Canvas>& canvas : ui->CanvasesInDrawOrder()) {
         if (!canvas) {
             continue;
@@ -922,13 +968,21 @@ std::optional<Rect> UiRenderer::Bounds(Runtime& runtime, glm::ivec2 size,
             if (!under(graphic.gameObject())) {
                 return;
             }
-            const Rect area = Bleed(rect);
-            const glm::vec2 a = mapping.ToWindow(area.Min());
-            const glm::vec2 b = mapping.ToWindow(area.Min() + area.Size());
-            lo = lo ? glm::min(*lo, glm::min(a, b)) : glm::min(a, b);
-            hi = glm::max(hi, glm::max(a, b));
+            if (dynamic_cast<trainsim::Picture*>(&graphic) != nullptr) {
+                // A picture may render before it draws: its rect is where it goes.
+                const Rect area = Bleed(rect);
+                take(mapping.ToWindow(area.Min()), mapping.ToWindow(area.Min() + area.Size()));
+                return;
+            }
+            DrawGraphic(runtime, textures, graphic, rect);
         });
     }
+    for (const UiVertex& vertex : vertices_) {
+        take(vertex.position, vertex.position);
+    }
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     if (!lo) {
         return std::nullopt;
     }

@@ -64,8 +64,10 @@ public:
 
     // Whether a patch of `pass` could draw: its kept graphics are all under the lively ones.
     bool Patchable(Runtime& runtime, const LivelyPass& pass);
-    // The window rect (pixels, origin top left) of the graphics drawn at or below `roots`.
-    std::optional<Rect> Bounds(Runtime& runtime, glm::ivec2 size, const CanvasMapping& mapping,
+    // The window rect (pixels, origin top left) of the graphics drawn at or below `roots`,
+    // their shadows and rims included.
+    std::optional<Rect> Bounds(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
+                               const CanvasMapping& mapping,
                                std::span<const GameObject* const> roots);
 
     // ----- drawing primitives, in canvas pixels, for the overlays too
