@@ -34,7 +34,9 @@ void Renderer::Draw(Runtime& runtime, glm::ivec2 size,
     const bool grade = runtime.application().postProcessing;
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(size) * quality.resolutionScale));
-    if (grade || sceneSize != size || post_->Multisamples(quality.msaaSamples)) {
+    if (ui_->HidesWindow(runtime, size, CanvasMapping::Fit(glm::vec2(size)))) {
+        // A screen's opaque backdrop over all of the window: the scene would not show.
+    } else if (grade || sceneSize != size || post_->Multisamples(quality.msaaSamples)) {
         // Off screen at the preset's resolution and samples, then onto the screen.
         const GLuint target = post_->BeginScene(sceneSize, quality.msaaSamples);
         scene_->Draw(runtime, target, sceneSize, quality);

@@ -869,6 +869,10 @@ void UiRenderer::DrawPicture(Runtime& runtime, const trainsim::Picture& picture,
             picture.file.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
         if (pixels != nullptr) {
             loaded.texture = UploadRgba(pixels, w, h, false);
+            loaded.opaque = true;
+            for (std::size_t i = 3; i < static_cast<std::size_t>(w) * h * 4; i += 4) {
+                loaded.opaque = loaded.opaque && pixels[i] == 255;
+            }
             loaded.size = {static_cast<float>(w), static_cast<float>(h)};
             stbi_image_free(pixels);
         } else {
@@ -1012,6 +1016,40 @@ std::size_t UiRenderer::Gather(Runtime& runtime, const LivelyPass& pass) {
                                     graphics_.begin());
 }
 
+bool UiRenderer::Covers(const Graphic& graphic, const Rect& rect) const {
+    const Rect area = Bleed(rect);
+    const glm::vec2 a = mapping_.ToWindow(area.Min());
+    const glm::vec2 b = mapping_.ToWindow(area.Min() + area.Size());
+    if (graphic.color.a < 1.0f || a.x > 0.0f || a.y > 0.0f || b.x < window_.x || b.y < window_.y) {
+        return false;
+    }
+    if (const auto* picture = dynamic_cast<const trainsim::Picture*>(&graphic)) {
+        // Known once loaded: a file that could not be read shows its opaque colour.
+        const auto found = pictures_.find(picture->file);
+        return found != pictures_.end() && (found->second.opaque || !found->second.texture);
+    }
+    // A plain opaque fill: no texture, corners, partial fill or control looks.
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    return image != nullptr && !image->sprite && image->cornerRadius <= 0.0f &&
+           image->type != ImageType::Filled && !graphic.gameObject().GetComponent<Selectable>();
+}
+
+std::optional<std::size_t> UiRenderer::LastCover() const {
+    for (std::size_t i = graphics_.size(); i-- > 0;) {
+        if (Covers(*graphics_[i].first, graphics_[i].second)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool UiRenderer::HidesWindow(Runtime& runtime, glm::ivec2 size, const CanvasMapping& mapping) {
+    mapping_ = mapping;
+    window_ = glm::vec2(size);
+    Gather(runtime, {});
+    return LastCover().has_value();
+}
+
 bool UiRenderer::Patchable(Runtime& runtime, const LivelyPass& pass) {
     return pass.under.value_or(0) <= Gather(runtime, pass);
 }
@@ -1028,7 +1066,11 @@ bool UiRenderer::Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
         return false;
     }
     Begin(size, mapping);
-    for (std::size_t i = skip; i < graphics_.size(); ++i) {
+    // What an opaque backdrop hides is not drawn (one above a lively graphic is only drawn over
+    // it, so that the picture kept under the lively ones stays whole).
+    const std::size_t cover = LastCover().value_or(0);
+    const std::size_t first = cover <= firstLively ? std::max(skip, cover) : skip;
+    for (std::size_t i = first; i < graphics_.size(); ++i) {
         if (pass.keepUnder && i == firstLively) {
             End();
             pass.keepUnder(i);

@@ -62,6 +62,9 @@ public:
     bool Draw(Runtime& runtime, TextureCache& textures, glm::ivec2 size,
               const CanvasMapping& mapping, const LivelyPass& pass = {});
 
+    // Whether this frame's UI hides all of the window (a screen's opaque backdrop): nothing
+    // drawn under it would show.
+    bool HidesWindow(Runtime& runtime, glm::ivec2 size, const CanvasMapping& mapping);
     // Whether a patch of `pass` could draw: its kept graphics are all under the lively ones.
     bool Patchable(Runtime& runtime, const LivelyPass& pass);
     // The window rect (pixels, origin top left) of the graphics drawn at or below `roots`,
@@ -95,6 +98,9 @@ private:
     void Flush();
     // This frame's graphics into graphics_; the index of the first lively one (or the count).
     std::size_t Gather(Runtime& runtime, const LivelyPass& pass);
+    // The index of the last gathered graphic that hides the whole window.
+    std::optional<std::size_t> LastCover() const;
+    bool Covers(const Graphic& graphic, const Rect& rect) const;
     void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawGraphic(Runtime& runtime, TextureCache& textures, Graphic& graphic, const Rect& rect);
     void DrawText(Text& text, const Rect& rect);
@@ -159,6 +165,7 @@ private:
     struct LoadedPicture {
         GlTexture texture;  ///< none when the file could not be read
         glm::vec2 size{0.0f};
+        bool opaque = false;  ///< every pixel of the file is
     };
     std::unordered_map<std::string, LoadedPicture> pictures_;  ///< by file, loaded on first use
     std::vector<std::pair<Graphic*, Rect>> graphics_;          ///< this frame's, bottom first
