@@ -973,7 +973,7 @@ std::optional<Rect> UiRenderer::Bounds(Runtime& runtime, TextureCache& textures,
                 return;
             }
             if (dynamic_cast<trainsim::Picture*>(&graphic) != nullptr) {
-                // A picture may render before it draws: its rect is where it goes.
+                // A picture reads its file when it first draws: its rect is where it goes.
                 const Rect area = Bleed(rect);
                 take(mapping.ToWindow(area.Min()), mapping.ToWindow(area.Min() + area.Size()));
                 return;
