@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/runtime/Compat.h"
@@ -15,8 +16,10 @@ namespace trainsim {
 struct RoutineWait {
     enum class Kind { NextFrame, Seconds, Until };
     Kind kind = Kind::NextFrame;
-    double seconds = 0.0;         ///< for Seconds: the wait's length in scaled game time
-    std::function<bool()> until;  ///< for Until: tested once per frame from the next frame on
+    double seconds = 0.0;  ///< for Seconds: the wait's length in scaled game time
+    // For Until: tested once per frame from the next frame on. Kept out of line, so that the
+    // routine frames the routine phase reads every frame stay small.
+    std::unique_ptr<std::function<bool()>> until;
 };
 
 class Routine {
@@ -108,7 +111,8 @@ inline detail::TimedWaitAwaiter WaitForSeconds(double seconds) {
 // WaitUntil(ready);): GCC 12 destroys the captures of a lambda written inside the co_await
 // expression twice, and a captured Ref or string then frees memory still in use.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition)}};
+    return {RoutineWait{RoutineWait::Kind::Until, 0.0,
+                        std::make_unique<std::function<bool()>>(std::move(condition))}};
 }
 
 inline detail::TimedWaitAwaiter NextFrame() {

@@ -21,8 +21,11 @@ std::int64_t RoundedTicks(double ticks) {
 constexpr std::size_t kAhead = 8;
 
 // Asks for `lines` cache lines from `address` on: a routine frame or a component is read
-// from more than its first line.
+// from more than its first line. An erased entry's frame is null: nothing to ask for.
 void PrefetchLines(const void* address, int lines) {
+    if (address == nullptr) {
+        return;
+    }
     const auto* bytes = static_cast<const char*>(address);
     for (int line = 0; line < lines; ++line) {
         __builtin_prefetch(bytes + line * 64);
@@ -142,11 +145,30 @@ void RoutineScheduler::Erase(std::uint64_t id) {
 }
 
 void RoutineScheduler::Resume(Entry& entry) {
-    const std::uint64_t id = entry.id;
+    const Time& time = runtime_->time();
+    Resume(entry, time.frameCount(), time.ticks());
+}
+
+void RoutineScheduler::Resume(Entry& entry, std::uint64_t frame, std::int64_t now) {
     entry.running = true;
     entry.handle.resume();
     entry.running = false;
 
+    Routine::promise_type& promise = entry.handle.promise();
+    if (promise.error || entry.stopped || entry.handle.done() || entry.owner.IsNull())
+        [[unlikely]] {
+        End(entry);
+        return;
+    }
+    entry.waitFrame = frame;
+    entry.waitKind = promise.wait.kind;
+    if (promise.wait.kind == RoutineWait::Kind::Seconds) {
+        entry.waitUntilTicks = WaitEnd(now, promise.wait.seconds, promise);
+    }
+    waiting_.push_back(&entry);
+}
+
+void RoutineScheduler::End(Entry& entry) {
     Routine::promise_type& promise = entry.handle.promise();
     if (promise.error) {
         const std::exception_ptr error = std::exchange(promise.error, nullptr);
@@ -159,35 +181,22 @@ void RoutineScheduler::Resume(Entry& entry) {
                 runtime_->ReportError(*owner, "routine", "unknown exception");
             }
         }
-        Erase(id);
-        return;
     }
-    if (entry.stopped || entry.handle.done() || entry.owner.IsNull()) {
-        Erase(id);
-        return;
-    }
-    const Time& time = runtime_->time();
-    entry.waitFrame = time.frameCount();
-    entry.waitKind = promise.wait.kind;
-    if (promise.wait.kind == RoutineWait::Kind::Seconds) {
-        entry.waitUntilTicks = WaitEnd(time.ticks(), promise.wait.seconds, promise);
-    }
-    waiting_.push_back(&entry);
+    Erase(entry.id);
 }
 
-bool RoutineScheduler::Due(Entry& entry) {
-    const Time& time = runtime_->time();
-    if (time.frameCount() <= entry.waitFrame) {
+bool RoutineScheduler::Due(Entry& entry, std::uint64_t frame, std::int64_t now) {
+    if (frame <= entry.waitFrame) {
         return false;  // a wait never ends in the frame it began
     }
     switch (entry.waitKind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
-            return time.ticks() >= entry.waitUntilTicks;
+            return now >= entry.waitUntilTicks;
         case RoutineWait::Kind::Until: {
             RoutineWait& wait = entry.handle.promise().wait;
-            return !wait.until || wait.until();
+            return !wait.until || !*wait.until || (*wait.until)();
         }
     }
     return true;
@@ -200,6 +209,9 @@ void RoutineScheduler::ResumeDue() {
     waiting_.clear();
     still_.clear();
     const std::size_t count = current_.size();
+    // Routines do not move the clock: read it once for the whole phase.
+    const std::uint64_t frame = runtime_->time().frameCount();
+    const std::int64_t now = runtime_->time().ticks();
     for (std::size_t i = 0; i < count; ++i) {
         // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
         // ones' memory while this one runs, in stages: the entries, then the frames and cells
@@ -207,12 +219,10 @@ void RoutineScheduler::ResumeDue() {
         if (i + 2 * kAhead < count) {
             __builtin_prefetch(current_[i + 2 * kAhead]);
         }
-        if (i + kAhead < count && !current_[i + kAhead]->erased) {
-            PrefetchLines(current_[i + kAhead]->handle.address(), 3);
-            __builtin_prefetch(current_[i + kAhead]->owner.RawCell().get());
-        }
-        if (i + kAhead / 2 < count && !current_[i + kAhead / 2]->erased) {
-            PrefetchLines(current_[i + kAhead / 2]->owner.Get(), 2);
+        if (i + kAhead < count) {
+            const Entry& ahead = *current_[i + kAhead];
+            PrefetchLines(ahead.handle.address(), 3);
+            __builtin_prefetch(ahead.owner.RawCell().get());
         }
         Entry& entry = *current_[i];
         if (entry.erased) {
@@ -226,14 +236,15 @@ void RoutineScheduler::ResumeDue() {
         }
         bool due = false;
         if (entry.waitKind != RoutineWait::Kind::Until) {
-            due = Due(entry);  // a wait of frames or seconds runs no game code: nothing to guard
+            // A wait of frames or seconds runs no game code: nothing to guard.
+            due = Due(entry, frame, now);
         } else {
             bool failed = false;
             // Marked running so that a condition which ends this routine cannot free it under us.
             entry.running = true;
             runtime_->Guard(*owner, "routine wait condition", [&] {
                 try {
-                    due = Due(entry);
+                    due = Due(entry, frame, now);
                 } catch (...) {
                     failed = true;
                     throw;
@@ -246,7 +257,7 @@ void RoutineScheduler::ResumeDue() {
             }
         }
         if (due) {
-            Resume(entry);
+            Resume(entry, frame, now);
         } else {
             still_.push_back(&entry);
         }

@@ -47,8 +47,10 @@ private:
         bool erased = false;  ///< its coroutine is gone; skipped and dropped from the lists
     };
 
-    bool Due(Entry& entry);
+    bool Due(Entry& entry, std::uint64_t frame, std::int64_t now);
     void Resume(Entry& entry);  // may erase the entry
+    void Resume(Entry& entry, std::uint64_t frame, std::int64_t now);
+    void End(Entry& entry);  // a routine that finished, failed, was stopped or lost its owner
     void Erase(std::uint64_t id);
 
     Runtime* runtime_;  ///< the runtime owns this scheduler

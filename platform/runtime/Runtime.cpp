@@ -42,15 +42,22 @@ void Runtime::Step(double realSeconds) {
     ForEachService("OnEndFrame", [&](Service& service) { service.OnEndFrame(); });
 }
 
+namespace {
+// How many components ahead a walk asks for memory: a callback is short, so enough of them to
+// cover a trip to main memory.
+constexpr std::size_t kCallbackAhead = 32;
+}  // namespace
+
 template <class F>
 void Runtime::ForEachCallback(std::vector<Behaviour*>& list, const char* what, F&& call) {
     // By index: components added during the walk are appended, and have not started yet.
     for (std::size_t i = 0; i < list.size(); ++i) {
         // Ask for the next components' memory while this one runs: a component's own fields
         // follow the base's, on its second line.
-        if (i + 8 < list.size() && list[i + 8] != nullptr) {
-            __builtin_prefetch(list[i + 8]);
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 8]) + 64);
+        if (i + kCallbackAhead < list.size() && list[i + kCallbackAhead] != nullptr) {
+            const auto* ahead = reinterpret_cast<const char*>(list[i + kCallbackAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
         Behaviour* b = list[i];
         if (b == nullptr || b->destroyed_ || !b->started_ || !b->enabled_ || !b->objectActive_) {

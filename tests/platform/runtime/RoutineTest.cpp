@@ -301,6 +301,14 @@ TEST_F(RoutineTest, WaitUntilAlreadyTrueStillWaitsForTheNextFrame) {
     EXPECT_THAT(journal.Take(), ElementsAre("begin:until@1", "end:until@2"));
 }
 
+TEST_F(RoutineTest, WaitUntilWithoutAConditionEndsInTheNextFrame) {
+    Runner& runner = AddRunner();
+    Steps(1);
+    runner.StartRoutine(runner.Until(nullptr, "empty"));
+    Steps(2);
+    EXPECT_THAT(journal.Take(), ElementsAre("begin:empty@1", "end:empty@2"));
+}
+
 // ----- order
 
 TEST_F(RoutineTest, ResumeOrderIsTheOrderWaitsBeganNotTheOrderRoutinesStarted) {
