@@ -40,10 +40,6 @@ public:
 
         RoutineWait wait;          ///< set by the awaitable the routine last suspended on
         std::exception_ptr error;  ///< an exception that escaped the routine's step
-        // The scheduler's note of the last wait of seconds and its length in ticks: a routine
-        // mostly waits as long again, and then the length need not be worked out anew.
-        double lastSeconds = 0.0;
-        std::int64_t lastTicks = 0;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

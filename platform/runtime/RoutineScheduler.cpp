@@ -34,13 +34,7 @@ void PrefetchLines(const void* address, int lines) {
 
 // When a wait of `seconds` begun at `now` ends. A wait beyond the tick range (infinity, say)
 // never ends, instead of wrapping round into the past and ending at once.
-std::int64_t WaitEnd(std::int64_t now, double seconds, Routine::promise_type& promise) {
-    // A length and a clock both under a quarter of the room cannot reach it: the length noted
-    // last time is the one worked out below.
-    constexpr std::int64_t kQuarterRoom = std::int64_t{1} << 60;
-    if (seconds == promise.lastSeconds && now < kQuarterRoom) {
-        return now + promise.lastTicks;
-    }
+std::int64_t WaitEnd(std::int64_t now, double seconds) {
     if (!(seconds > 0.0)) {
         return now;  // nothing, or not a number: the next frame
     }
@@ -48,12 +42,7 @@ std::int64_t WaitEnd(std::int64_t now, double seconds, Routine::promise_type& pr
     if (static_cast<double>(now) + seconds * 1e9 >= kRoom) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    const std::int64_t ticks = RoundedTicks(seconds * 1e9);
-    if (ticks < kQuarterRoom) {
-        promise.lastSeconds = seconds;
-        promise.lastTicks = ticks;
-    }
-    return now + ticks;
+    return now + RoundedTicks(seconds * 1e9);
 }
 }  // namespace
 
@@ -163,7 +152,7 @@ void RoutineScheduler::Resume(Entry& entry, std::uint64_t frame, std::int64_t no
     entry.waitFrame = frame;
     entry.waitKind = promise.wait.kind;
     if (promise.wait.kind == RoutineWait::Kind::Seconds) {
-        entry.waitUntilTicks = WaitEnd(now, promise.wait.seconds, promise);
+        entry.waitUntilTicks = WaitEnd(now, promise.wait.seconds);
     }
     waiting_.push_back(&entry);
 }
