@@ -138,7 +138,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     Resume(entry, time.frameCount(), time.ticks());
 }
 
-void RoutineScheduler::Resume(Entry& entry, std::uint64_t frame, std::int64_t now) {
+inline void RoutineScheduler::Resume(Entry& entry, std::uint64_t frame, std::int64_t now) {
     entry.running = true;
     entry.handle.resume();
     entry.running = false;
@@ -174,7 +174,7 @@ void RoutineScheduler::End(Entry& entry) {
     Erase(entry.id);
 }
 
-bool RoutineScheduler::Due(Entry& entry, std::uint64_t frame, std::int64_t now) {
+inline bool RoutineScheduler::Due(Entry& entry, std::uint64_t frame, std::int64_t now) {
     if (frame <= entry.waitFrame) {
         return false;  // a wait never ends in the frame it began
     }

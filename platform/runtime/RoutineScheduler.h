@@ -47,9 +47,10 @@ private:
         bool erased = false;  ///< its coroutine is gone; skipped and dropped from the lists
     };
 
-    bool Due(Entry& entry, std::uint64_t frame, std::int64_t now);
+    // Run once per routine a frame: the call would cost about as much as their work.
+    [[gnu::always_inline]] bool Due(Entry& entry, std::uint64_t frame, std::int64_t now);
     void Resume(Entry& entry);  // may erase the entry
-    void Resume(Entry& entry, std::uint64_t frame, std::int64_t now);
+    [[gnu::always_inline]] void Resume(Entry& entry, std::uint64_t frame, std::int64_t now);
     void End(Entry& entry);  // a routine that finished, failed, was stopped or lost its owner
     void Erase(std::uint64_t id);
 
