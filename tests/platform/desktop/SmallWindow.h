@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/window/CanvasMapping.h"
+#include "tests/platform/desktop/DisplaySync.h"
 
 namespace trainsim::desktop::testing {
 
@@ -37,6 +38,7 @@ inline void OpenSmallWindow(std::unique_ptr<Platform>& platform,
     ASSERT_TRUE(opened) << opened.error();
     backend = std::move(opened).value();
     platform->UseBackend(backend);
+    WaitForTheDisplay(*backend);
 }
 
 // The shipped game bound to a platform, with a 640x360 window at quality preset 3, for the
