@@ -202,9 +202,9 @@ void RoutineScheduler::ResumeDue() {
     const std::uint64_t frame = runtime_->time().frameCount();
     const std::int64_t now = runtime_->time().ticks();
     for (std::size_t i = 0; i < count; ++i) {
-        // A big scene's entries, owners and coroutines do not fit the cache: ask for the next
-        // ones' memory while this one runs, in stages: the entries, then the frames and cells
-        // they point at, then the owners the cells point at.
+        // A big scene's entries and coroutines do not fit the cache: ask for the next ones'
+        // memory while this one runs, in stages: the entries, then the frames and cells they
+        // point at. Asking for the owners as well made the phase slower, not faster.
         if (i + 2 * kAhead < count) {
             __builtin_prefetch(current_[i + 2 * kAhead]);
         }
