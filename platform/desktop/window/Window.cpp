@@ -1,6 +1,8 @@
 // Opens the window and its GL context, and what the loop asks of them.
 #include "platform/desktop/window/Window.h"
 
+#include "platform/desktop/window/RasterThreads.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@ namespace trainsim::desktop {
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> window(new Window());
+    ChooseRasterThreads();
     window->video_ = std::make_unique<SdlVideo>();
     if (!window->video_->ok()) {
         return Failure{std::string("the video system did not start: ") + SDL_GetError()};
