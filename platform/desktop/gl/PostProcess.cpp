@@ -84,6 +84,13 @@ std::vector<int> OfferedSampleCounts() {
 
 }  // namespace
 
+bool WholeMultiple(glm::ivec2 screen, glm::ivec2 scene) {
+    if (scene.x <= 0 || scene.y <= 0 || screen.x % scene.x != 0 || screen.y % scene.y != 0) {
+        return false;
+    }
+    return screen.x / scene.x == screen.y / scene.y;
+}
+
 Result<std::unique_ptr<PostProcess>> PostProcess::Create() {
     std::unique_ptr<PostProcess> p(new PostProcess());
     p->vao_ = NewVertexArray();
@@ -136,8 +143,7 @@ GLuint PostProcess::BeginScene(glm::ivec2 size, int samples) {
         glBindTexture(GL_TEXTURE_2D, colour_.get());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        filter_ = 0;  // chosen for the screen it goes to
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
@@ -214,10 +220,10 @@ void PostProcess::Composite(glm::ivec2 screen, bool grade) {
     if (resolveOnScreen) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multiColour_.get());
     } else {
-        glBindTexture(GL_TEXTURE_2D, colour_.get());
+        BindScenePicture(screen);
     }
 #else
-    glBindTexture(GL_TEXTURE_2D, colour_.get());
+    BindScenePicture(screen);
 #endif
     glBindVertexArray(vao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -227,6 +233,16 @@ void PostProcess::Composite(glm::ivec2 screen, bool grade) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     }
 #endif
+}
+
+void PostProcess::BindScenePicture(glm::ivec2 screen) {
+    glBindTexture(GL_TEXTURE_2D, colour_.get());
+    const GLint filter = WholeMultiple(screen, size_) ? GL_NEAREST : GL_LINEAR;
+    if (filter != filter_) {
+        filter_ = filter;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
 }
 
 }  // namespace trainsim::desktop

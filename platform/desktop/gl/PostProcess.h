@@ -16,6 +16,11 @@
 
 namespace trainsim::desktop {
 
+// Whether a scene of `scene` pixels covers `screen` with each pixel a whole square of screen
+// pixels (the same number across as down). Such a picture is doubled pixel for pixel on its way
+// to the screen, crisp, and a software renderer does it for half the cost of blending texels.
+bool WholeMultiple(glm::ivec2 screen, glm::ivec2 scene);
+
 class PostProcess {
 public:
     // Fails when the grading shaders do not build.
@@ -38,6 +43,8 @@ private:
 
     PostProcess() = default;
     Result<const Pass*> PassFor(int samples, bool grade);
+    // Binds the one-sample picture, sampled as suits a screen of `screen` pixels.
+    void BindScenePicture(glm::ivec2 screen);
 
     std::map<int, Pass> passes_;
     GlVertexArray vao_;
@@ -51,6 +58,7 @@ private:
     GlRenderbuffer multiColourBuffer_;  ///< instead, where there are no multisampled textures
     GlRenderbuffer multiDepth_;
     glm::ivec2 size_{0, 0};
+    GLint filter_ = 0;  ///< that `colour_` is sampled with
     int samples_ = 0;
     std::vector<int> sampleCounts_;  ///< that the driver offers for the scene's colour
 };
