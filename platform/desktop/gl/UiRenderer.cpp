@@ -65,6 +65,13 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Plain colour: the same pixels as the white texture times the colour, without a lookup a pixel.
+constexpr const char* kSolidFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr const char* kRimVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -188,6 +195,12 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::Create(const std::filesystem::pa
     r->program_ = std::move(program).value();
     r->uScreen_ = glGetUniformLocation(r->program_.get(), "uScreen");
     r->uTexture_ = glGetUniformLocation(r->program_.get(), "uTexture");
+    Result<GlProgram> solid = BuildProgram(kUiVertex, kSolidFragment);
+    if (!solid) {
+        return Failure{solid.error()};
+    }
+    r->solidProgram_ = std::move(solid).value();
+    r->uSolidScreen_ = glGetUniformLocation(r->solidProgram_.get(), "uScreen");
     Result<GlProgram> rim = BuildProgram(kRimVertex, kRimFragment);
     if (!rim) {
         return Failure{rim.error()};
@@ -239,6 +252,8 @@ void UiRenderer::Begin(glm::ivec2 size, const CanvasMapping& mapping) {
     glUseProgram(rimProgram_.get());
     glUniform2f(uRimScreen_, static_cast<float>(size.x), static_cast<float>(size.y));
     glUniform1i(uRimTexture_, 0);
+    glUseProgram(solidProgram_.get());
+    glUniform2f(uSolidScreen_, static_cast<float>(size.x), static_cast<float>(size.y));
     glUseProgram(program_.get());
     glUniform2f(uScreen_, static_cast<float>(size.x), static_cast<float>(size.y));
     glUniform1i(uTexture_, 0);
@@ -279,17 +294,20 @@ void UiRenderer::End() {
         glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
                      vertices_.data(), GL_STREAM_DRAW);
-        bool rim = false;
-        glUseProgram(program_.get());
+        GLuint used = program_.get();
+        glUseProgram(used);
         for (const Batch& batch : batches_) {
-            if (batch.rim != rim) {
-                glUseProgram(batch.rim ? rimProgram_.get() : program_.get());
-                rim = batch.rim;
+            const GLuint wanted = batch.rim                       ? rimProgram_.get()
+                                  : batch.texture == white_.get() ? solidProgram_.get()
+                                                                  : program_.get();
+            if (wanted != used) {
+                glUseProgram(wanted);
+                used = wanted;
             }
             glBindTexture(GL_TEXTURE_2D, batch.texture);
             glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
         }
-        if (rim) {
+        if (used != program_.get()) {
             glUseProgram(program_.get());
         }
     }

@@ -141,6 +141,8 @@ private:
 
     GlProgram program_;
     GLint uScreen_ = -1, uTexture_ = -1;
+    GlProgram solidProgram_;  ///< for the batches of plain colour
+    GLint uSolidScreen_ = -1;
     GlProgram rimProgram_;
     GLint uRimScreen_ = -1, uRimTexture_ = -1;
     bool rim_ = false;  ///< the batch is of rims
