@@ -61,6 +61,9 @@ inline void Program(GLuint n) {
 inline void Shader(GLuint n) {
     glDeleteShader(n);
 }
+inline void Sampler(GLuint n) {
+    glDeleteSamplers(1, &n);
+}
 }  // namespace gl_free
 
 using GlBuffer = GlName<gl_free::Buffer>;
@@ -70,6 +73,7 @@ using GlFramebuffer = GlName<gl_free::Framebuffer>;
 using GlRenderbuffer = GlName<gl_free::Renderbuffer>;
 using GlProgram = GlName<gl_free::Program>;
 using GlShader = GlName<gl_free::Shader>;
+using GlSampler = GlName<gl_free::Sampler>;
 
 inline GlBuffer NewBuffer() {
     GLuint n = 0;
@@ -95,6 +99,11 @@ inline GlRenderbuffer NewRenderbuffer() {
     GLuint n = 0;
     glGenRenderbuffers(1, &n);
     return GlRenderbuffer(n);
+}
+inline GlSampler NewSampler() {
+    GLuint n = 0;
+    glGenSamplers(1, &n);
+    return GlSampler(n);
 }
 
 }  // namespace trainsim::desktop

@@ -69,6 +69,12 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create() {
         return Failure{sky.error()};
     }
     r->sky_ = std::move(sky).value();
+    r->patternSampler_ = NewSampler();
+    const GLuint sampler = r->patternSampler_.get();
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     r->merged_ = std::make_unique<MergedParts>(r->textures_.White());
     r->shapes_[static_cast<std::size_t>(MeshShape::Box)] = GpuMesh(MakeBox());
     r->shapes_[static_cast<std::size_t>(MeshShape::Cylinder)] = GpuMesh(MakeCylinder(24));
@@ -128,6 +134,8 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBindVertexArray(0);
+    // The UI samples its pictures smoothly, as their textures say.
+    glBindSampler(0, 0);
 }
 
 void SceneRenderer::DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 size,
@@ -251,6 +259,8 @@ void SceneRenderer::DrawLit(const View& view, const LitProgram& lit) {
     glActiveTexture(GL_TEXTURE0);
     boundTexture_ = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
+    patternBound_ = false;
+    glBindSampler(0, 0);
 
     // The world is left-handed: a face whose right-hand normal points out of the shape shows
     // clockwise on screen.
@@ -311,6 +321,10 @@ void SceneRenderer::DrawShape(const LitProgram& lit, const ShapeDraw& draw) {
     if (draw.texture != boundTexture_) {
         boundTexture_ = draw.texture;
         glBindTexture(GL_TEXTURE_2D, draw.texture);
+    }
+    if (draw.pattern != patternBound_) {
+        patternBound_ = draw.pattern;
+        glBindSampler(0, draw.pattern ? patternSampler_.get() : 0);
     }
     if (draw.mirrored != mirroredBound_) {
         mirroredBound_ = draw.mirrored;

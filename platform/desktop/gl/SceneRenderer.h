@@ -83,6 +83,10 @@ private:
     BoardLettering lettering_;
     TextureCache textures_;
     ShadowMap shadowMap_;
+    // For the materials' patterns: the nearest texel of the nearest level. They are drawn as
+    // blocks of flat colour, so blending four texels changes next to nothing on screen, and a
+    // software renderer reads a quarter as many.
+    GlSampler patternSampler_;
     Sky sky_;
     WorldLooks looks_;
     bool looksRead_ = false;
@@ -99,6 +103,7 @@ private:
     std::vector<const ShapeDraw*> visible_;
     // What the last draw left bound, so that a run of alike draws changes nothing.
     GLuint boundTexture_ = 0;
+    bool patternBound_ = false;
     bool mirroredBound_ = false;
     int drawCalls_ = 0;
 };

@@ -33,6 +33,7 @@ ShapeDraw DrawOf(const MeshRenderer& mesh, TextureCache& textures) {
         texture = material->mainTexture.Get();
     }
     draw.texture = textures.Get(texture);
+    draw.pattern = texture != nullptr;
     draw.tint = {tint.r, tint.g, tint.b, tint.a};
     draw.seeThrough = tint.a < 1.0f ||
                       (texture != nullptr && std::min(texture->base.a, texture->accent.a) < 1.0f);

@@ -22,6 +22,7 @@ class TextureCache;
 struct ShapeDraw {
     MeshShape shape = MeshShape::Box;
     unsigned texture = 0;  ///< GL texture name
+    bool pattern = false;  ///< the texture is a material's pattern of blocks, not lettering
     glm::vec4 tint{1.0f};
     glm::mat4 model{1.0f};
     glm::mat3 normalMatrix{1.0f};
