@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,6 +31,25 @@ constexpr float kBeyondLine = 700.0f;
 // A level left for this many frames has its relief dropped.
 constexpr std::uint64_t kReliefKeptFrames = 600;
 
+// Frames from a relief first asked for to the frame it stands in: time enough for a worker to
+// build it behind the loading screen on a busy machine, the same on every machine.
+constexpr std::uint64_t kBuildFrames = 6;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kAside = std::launch::deferred;  // no threads: built where it is needed
+#else
+constexpr std::launch kAside = std::launch::async;
+#endif
+
+template <typename Job>
+auto BuildAside(Job job) {
+    try {
+        return std::async(kAside, std::move(job));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(job));  // no thread to be had
+    }
+}
+
 std::uint64_t KeyOf(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks) {
     std::uint64_t key = kByteHashStart;
     key = MixBytes(key, &ground.model, sizeof(ground.model));
@@ -54,10 +74,37 @@ constexpr float kWideShape = 20.0f;
 
 }  // namespace
 
-const Terrain::Entry& Terrain::For(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks,
+Terrain::Built Terrain::Build(const std::vector<std::vector<glm::vec3>>& lines, glm::vec2 lo,
+                              glm::vec2 hi, const glm::mat4& ground, glm::vec2 uvScale,
+                              std::uint64_t key) {
+    Built built;
+    built.relief =
+        std::make_unique<Relief>(lines, lo, hi, ground[3].y, static_cast<std::uint32_t>(key));
+    const Relief& relief = *built.relief;
+    built.groves = PlantGroves(relief, lines, static_cast<std::uint32_t>(key >> 32));
+    // The texture lies on the hills as it lay on the plane, so the flat stays as it was.
+    const glm::mat4 toPlane = glm::inverse(ground);
+    for (int n = 0; n < relief.TileCount(); ++n) {
+        ReliefTile tile = relief.Tile(n);
+        for (MeshData* mesh : {&tile.fine, &tile.coarse}) {
+            for (Vertex& v : mesh->vertices) {
+                const glm::vec4 p = toPlane * glm::vec4(v.position, 1.0f);
+                v.uv = (glm::vec2(p.z, p.x) + 0.5f) * uvScale;
+            }
+        }
+        built.tiles.push_back(std::move(tile));
+    }
+    return built;
+}
+
+const Terrain::Entry* Terrain::For(const ShapeDraw& ground, const std::vector<RailTrack*>& tracks,
                                    std::uint64_t key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    auto building = building_.find(key);
+    if (building == building_.end()) {
         // The plane's unit square, placed: its corners give the ground's extent.
         glm::vec2 lo(1e30f);
         glm::vec2 hi(-1e30f);
@@ -76,29 +123,27 @@ const Terrain::Entry& Terrain::For(const ShapeDraw& ground, const std::vector<Ra
                 hi = glm::max(hi, glm::vec2(p.x, p.z) + kBeyondLine);
             }
         }
-        Entry entry;
-        entry.relief = std::make_unique<Relief>(lines, lo, hi, ground.model[3].y,
-                                                static_cast<std::uint32_t>(key));
-        const Relief& relief = *entry.relief;
-        entry.groves = PlantGroves(relief, lines, static_cast<std::uint32_t>(key >> 32));
-        // The texture lies on the hills as it lay on the plane, so the flat stays as it was.
-        const glm::mat4 toPlane = glm::inverse(ground.model);
-        for (int n = 0; n < relief.TileCount(); ++n) {
-            ReliefTile tile = relief.Tile(n);
-            for (MeshData* mesh : {&tile.fine, &tile.coarse}) {
-                for (Vertex& v : mesh->vertices) {
-                    const glm::vec4 p = toPlane * glm::vec4(v.position, 1.0f);
-                    v.uv = (glm::vec2(p.z, p.x) + 0.5f) * ground.uvScale;
-                }
-            }
-            entry.tiles.push_back({GpuMesh(tile.fine),
-                                   tile.coarse.indices.empty() ? GpuMesh() : GpuMesh(tile.coarse),
-                                   tile.bounds});
-        }
-        it = entries_.emplace(key, std::move(entry)).first;
+        // Only copies go aside: the worker never touches the level's objects.
+        auto build = [lines = std::move(lines), lo, hi, model = ground.model,
+                      uvScale = ground.uvScale,
+                      key] { return Build(lines, lo, hi, model, uvScale, key); };
+        building = building_.emplace(key, Building{BuildAside(std::move(build)), frame_}).first;
     }
-    it->second.used = frame_;
-    return it->second;
+    if (frame_ < building->second.asked + kBuildFrames) {
+        return nullptr;
+    }
+    Built built = building->second.built.get();
+    building_.erase(building);
+    Entry entry;
+    entry.relief = std::move(built.relief);
+    entry.groves = std::move(built.groves);
+    for (const ReliefTile& tile : built.tiles) {
+        entry.tiles.push_back({GpuMesh(tile.fine),
+                               tile.coarse.indices.empty() ? GpuMesh() : GpuMesh(tile.coarse),
+                               tile.bounds});
+    }
+    entry.used = frame_;
+    return &entries_.emplace(key, std::move(entry)).first->second;
 }
 
 void StandOnGround(const Relief& relief, ShapeDraw& draw) {
@@ -140,11 +185,14 @@ void Terrain::Raise(const std::vector<RailTrack*>& tracks, std::vector<ShapeDraw
             draw.bounds.radius < kGroundRadius) {
             return false;
         }
-        const Entry& entry = For(draw, tracks, KeyOf(draw, tracks));
-        if (standing_ == nullptr) {
-            standing_ = &entry;
+        const Entry* entry = For(draw, tracks, KeyOf(draw, tracks));
+        if (entry == nullptr) {
+            return false;  // flat for now
         }
-        for (const TileMeshes& tile : entry.tiles) {
+        if (standing_ == nullptr) {
+            standing_ = entry;
+        }
+        for (const TileMeshes& tile : entry->tiles) {
             ShapeDraw piece = draw;
             // Drawn as a solid, early and with its back faces culled: a hill hides what stands
             // behind it, and the slopes turned away cost nothing.
@@ -207,6 +255,9 @@ void Terrain::Settle(const Dressed& dressed, MergedParts& parts, const std::vect
 void Terrain::Prune() {
     std::erase_if(entries_,
                   [&](const auto& item) { return frame_ > item.second.used + kReliefKeptFrames; });
+    // A level left before its relief stood in.
+    std::erase_if(building_,
+                  [&](const auto& item) { return frame_ > item.second.asked + kReliefKeptFrames; });
 }
 
 }  // namespace trainsim::desktop

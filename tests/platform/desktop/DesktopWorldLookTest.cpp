@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "apps/automation/Builtins.h"
@@ -18,7 +19,12 @@
 #include "platform/Platform.h"
 #include "platform/camera/Camera.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/gl/MergedParts.h"
+#include "platform/desktop/gl/Terrain.h"
+#include "platform/desktop/gl/TextureCache.h"
+#include "platform/desktop/gl/WorldDressing.h"
 #include "platform/train/RailMarker.h"
+#include "platform/train/RailTrack.h"
 #include "platform/train/TrainController.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/desktop/PictureFile.h"
@@ -297,6 +303,46 @@ TEST_F(WorldLook, AStationsNameBoardShowsItsName) {
     EXPECT_GE(CountShown(renamed, blank, Ink), 20u) << "the letters of Xyz";
     EXPECT_EQ(CountShown(blank, named, Ink), 0u) << "a blank board shows no letters";
     EXPECT_GE(CountShown(named, renamed, Ink), 20u) << "another name, other letters";
+}
+
+TEST_F(WorldLook, NewHillsAreBuiltAsideAndStandInOnTheSeventhFrameFlatUntilThen) {
+    Open("level-one-under-way.json");
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<RailTrack*> tracks;
+    platform->runtime().ForEachObject([&](GameObject& object) {
+        if (const Ref<RailTrack> track = object.GetComponent<RailTrack>();
+            track && object.activeInHierarchy()) {
+            tracks.push_back(track.Get());
+        }
+    });
+    ASSERT_FALSE(tracks.empty());
+    // A ground this renderer has not seen: its hills are not built yet.
+    ShapeDraw ground;
+    ground.shape = MeshShape::Plane;
+    ground.model = glm::scale(glm::mat4(1.0f), glm::vec3(3000.0f, 1.0f, 3000.0f));
+    ground.bounds = {glm::vec3(0.0f), 2200.0f};
+    Terrain terrain;
+    const TextureCache textures;
+    MergedParts parts(textures.White());
+    const Dressed dressed;
+    const auto frame = [&] {
+        std::vector<ShapeDraw> draws{ground};
+        terrain.Raise(tracks, draws);
+        terrain.Settle(dressed, parts, {}, draws);
+        return draws;
+    };
+    for (int n = 1; n <= 6; ++n) {
+        const std::vector<ShapeDraw> flat = frame();
+        ASSERT_EQ(flat.size(), 1u) << "frame " << n;
+        EXPECT_EQ(flat.front().shape, MeshShape::Plane) << "frame " << n;
+    }
+    for (const char* when : {"the seventh frame", "every frame after"}) {
+        const std::vector<ShapeDraw> hills = frame();
+        EXPECT_GT(hills.size(), 1u) << when;
+        EXPECT_TRUE(std::all_of(hills.begin(), hills.end(), [](const ShapeDraw& tile) {
+            return tile.mesh != nullptr;
+        })) << when;
+    }
 }
 
 }  // namespace
