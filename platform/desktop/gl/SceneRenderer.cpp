@@ -37,13 +37,6 @@ constexpr glm::vec4 kRailTopColour{0.70f, 0.69f, 0.66f, 1.0f};
 constexpr glm::vec4 kSleeperColour{0.38f, 0.29f, 0.22f, 1.0f};
 constexpr glm::vec4 kBedColour{0.47f, 0.44f, 0.40f, 1.0f};
 
-ShadowKind ShadowsOf(const QualitySettings& quality) {
-    if (!quality.shadows || quality.shadowMapSize <= 0) {
-        return ShadowKind::None;
-    }
-    return quality.softShadows ? ShadowKind::Soft : ShadowKind::Hard;
-}
-
 float DistanceTo(const Sphere& sphere, glm::vec3 eye) {
     return glm::distance(sphere.centre, eye) - sphere.radius;
 }
@@ -99,6 +92,11 @@ void SceneRenderer::Draw(Runtime& runtime, GLuint framebuffer, glm::ivec2 size,
     std::vector<Ref<Camera>> order;
     if (cameras != nullptr && size.x > 0 && size.y > 0) {
         order = cameras->CamerasInDrawOrder();
+    }
+    // On frames with no camera too (a menu): the first level's first picture then costs no more
+    // than any other's.
+    if (size.x > 0 && size.y > 0) {
+        Rehearse(framebuffer, quality);
     }
     // Black around the cameras' pictures, unless the first one covers it all anyway.
     const Camera* first = order.empty() ? nullptr : order.front().Get();

@@ -64,6 +64,9 @@ private:
     };
 
     SceneRenderer() = default;
+    // Draws one of each kind of the scene's draws into a pixel of `framebuffer`, once for each
+    // target and kind of shadows, before the first picture that draws in them.
+    void Rehearse(GLuint framebuffer, const QualitySettings& quality);
     void DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 size,
                     const QualitySettings& quality);
     SunView DrawShadowCasters(const Camera& camera, const View& view,
@@ -106,6 +109,7 @@ private:
     bool patternBound_ = false;
     bool mirroredBound_ = false;
     int drawCalls_ = 0;
+    std::vector<std::pair<GLuint, ShadowKind>> rehearsed_;  ///< targets and shadows
 };
 
 }  // namespace trainsim::desktop

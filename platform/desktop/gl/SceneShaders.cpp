@@ -1,6 +1,7 @@
 // The GLSL of the scene pass and where its uniforms are.
 #include "platform/desktop/gl/SceneShaders.h"
 
+#include "platform/desktop/gl/Quality.h"
 #include "platform/desktop/gl/Shader.h"
 
 namespace trainsim::desktop {
@@ -116,6 +117,13 @@ int Taps(ShadowKind shadows) {
 }
 
 }  // namespace
+
+ShadowKind ShadowsOf(const QualitySettings& quality) {
+    if (!quality.shadows || quality.shadowMapSize <= 0) {
+        return ShadowKind::None;
+    }
+    return quality.softShadows ? ShadowKind::Soft : ShadowKind::Hard;
+}
 
 Result<LitProgram> BuildLitProgram(ShadowKind shadows) {
     const std::string head =

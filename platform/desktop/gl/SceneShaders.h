@@ -12,6 +12,10 @@ namespace trainsim::desktop {
 
 enum class ShadowKind { None, Hard, Soft };
 
+struct QualitySettings;
+// The shadows a preset asks for.
+ShadowKind ShadowsOf(const QualitySettings& quality);
+
 struct LitProgram {
     GlProgram program;
     GLint uModel = -1, uNormalMatrix = -1, uViewProj = -1, uUvScale = -1, uTint = -1, uGlow = -1,

@@ -15,6 +15,7 @@ set(TRAINSIM_GL_SOURCES
   Quality.cpp
   Relief.cpp
   Renderer.cpp
+  SceneRehearsal.cpp
   SceneRenderer.cpp
   SceneShaders.cpp
   Screenshot.cpp
