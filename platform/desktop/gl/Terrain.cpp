@@ -31,9 +31,11 @@ constexpr float kBeyondLine = 700.0f;
 // A level left for this many frames has its relief dropped.
 constexpr std::uint64_t kReliefKeptFrames = 600;
 
-// Frames from a relief first asked for to the frame it stands in: time enough for a worker to
-// build it behind the loading screen on a busy machine, the same on every machine.
+// Frames from a relief first asked for to the first of those its tiles are uploaded in: time
+// enough for a worker to build it behind the loading screen on a busy machine. It stands in on
+// the last upload's frame, the same frame on every machine.
 constexpr std::uint64_t kBuildFrames = 6;
+constexpr std::size_t kUploadFrames = 4;
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr std::launch kAside = std::launch::deferred;  // no threads: built where it is needed
@@ -127,21 +129,33 @@ const Terrain::Entry* Terrain::For(const ShapeDraw& ground, const std::vector<Ra
         auto build = [lines = std::move(lines), lo, hi, model = ground.model,
                       uvScale = ground.uvScale,
                       key] { return Build(lines, lo, hi, model, uvScale, key); };
-        building = building_.emplace(key, Building{BuildAside(std::move(build)), frame_}).first;
+        building = building_.try_emplace(key).first;
+        building->second.built = BuildAside(std::move(build));
+        building->second.asked = frame_;
     }
-    if (frame_ < building->second.asked + kBuildFrames) {
+    Building& job = building->second;
+    if (frame_ < job.asked + kBuildFrames) {
         return nullptr;
     }
-    Built built = building->second.built.get();
-    building_.erase(building);
-    Entry entry;
-    entry.relief = std::move(built.relief);
-    entry.groves = std::move(built.groves);
-    for (const ReliefTile& tile : built.tiles) {
-        entry.tiles.push_back({GpuMesh(tile.fine),
-                               tile.coarse.indices.empty() ? GpuMesh() : GpuMesh(tile.coarse),
-                               tile.bounds});
+    if (!job.made) {
+        job.made = job.built.get();
+        job.entry.relief = std::move(job.made->relief);
+        job.entry.groves = std::move(job.made->groves);
     }
+    // The tiles go up a share a frame, so that no frame carries them all.
+    const std::vector<ReliefTile>& tiles = job.made->tiles;
+    const std::size_t share = (tiles.size() + kUploadFrames - 1) / kUploadFrames;
+    for (std::size_t n = 0; n < share && job.entry.tiles.size() < tiles.size(); ++n) {
+        const ReliefTile& tile = tiles[job.entry.tiles.size()];
+        job.entry.tiles.push_back({GpuMesh(tile.fine),
+                                   tile.coarse.indices.empty() ? GpuMesh() : GpuMesh(tile.coarse),
+                                   tile.bounds});
+    }
+    if (job.entry.tiles.size() < tiles.size()) {
+        return nullptr;
+    }
+    Entry entry = std::move(job.entry);
+    building_.erase(building);
     entry.used = frame_;
     return &entries_.emplace(key, std::move(entry)).first->second;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +69,9 @@ private:
     };
     struct Building {
         std::future<Built> built;
-        std::uint64_t asked = 0;  ///< the frame it was started
+        std::uint64_t asked = 0;    ///< the frame it was started
+        std::optional<Built> made;  ///< once the worker is done, until its tiles are uploaded
+        Entry entry;                ///< the tiles uploaded so far
     };
     static Built Build(const std::vector<std::vector<glm::vec3>>& lines, glm::vec2 lo, glm::vec2 hi,
                        const glm::mat4& ground, glm::vec2 uvScale, std::uint64_t key);

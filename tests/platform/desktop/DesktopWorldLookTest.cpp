@@ -305,7 +305,7 @@ TEST_F(WorldLook, AStationsNameBoardShowsItsName) {
     EXPECT_GE(CountShown(named, renamed, Ink), 20u) << "another name, other letters";
 }
 
-TEST_F(WorldLook, NewHillsAreBuiltAsideAndStandInOnTheSeventhFrameFlatUntilThen) {
+TEST_F(WorldLook, NewHillsAreBuiltAsideAndStandInOnTheTenthFrameFlatUntilThen) {
     Open("level-one-under-way.json");
     ASSERT_FALSE(HasFatalFailure());
     std::vector<RailTrack*> tracks;
@@ -331,12 +331,12 @@ TEST_F(WorldLook, NewHillsAreBuiltAsideAndStandInOnTheSeventhFrameFlatUntilThen)
         terrain.Settle(dressed, parts, {}, draws);
         return draws;
     };
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= 9; ++n) {
         const std::vector<ShapeDraw> flat = frame();
         ASSERT_EQ(flat.size(), 1u) << "frame " << n;
         EXPECT_EQ(flat.front().shape, MeshShape::Plane) << "frame " << n;
     }
-    for (const char* when : {"the seventh frame", "every frame after"}) {
+    for (const char* when : {"the tenth frame", "every frame after"}) {
         const std::vector<ShapeDraw> hills = frame();
         EXPECT_GT(hills.size(), 1u) << when;
         EXPECT_TRUE(std::all_of(hills.begin(), hills.end(), [](const ShapeDraw& tile) {
