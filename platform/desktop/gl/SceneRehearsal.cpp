@@ -64,16 +64,8 @@ void SceneRenderer::Rehearse(GLuint framebuffer, const QualitySettings& quality)
     view.drawDistance = 10.0f;
 
     if (shadows != ShadowKind::None) {
-        shadowMap_.Begin(quality.shadowMapSize);
-        glUseProgram(caster_.program.get());
-        glUniformMatrix4fv(caster_.uViewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        BeginCasters(quality.shadowMapSize, view.viewProj);
         glUniformMatrix4fv(caster_.uModel, 1, GL_FALSE, glm::value_ptr(kinds[0].model));
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
         shapes_[static_cast<std::size_t>(MeshShape::Box)].Draw();
         glCullFace(GL_BACK);
     }
@@ -81,13 +73,7 @@ void SceneRenderer::Rehearse(GLuint framebuffer, const QualitySettings& quality)
     glViewport(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    const LitProgram& lit = lit_[static_cast<std::size_t>(shadows)];
-    glUseProgram(lit.program.get());
-    if (shadows != ShadowKind::None) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-        glUniform1i(lit.uShadowMap, 1);
-    }
+    const LitProgram& lit = UseLit(shadows);
     visible_.clear();
     for (const ShapeDraw& kind : kinds) {
         visible_.push_back(&kind);

@@ -194,12 +194,8 @@ void SceneRenderer::DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 si
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const LitProgram& lit = lit_[static_cast<std::size_t>(shadows)];
-    glUseProgram(lit.program.get());
+    const LitProgram& lit = UseLit(shadows);
     if (shadows != ShadowKind::None) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-        glUniform1i(lit.uShadowMap, 1);
         glUniformMatrix4fv(lit.uSunViewProj, 1, GL_FALSE, glm::value_ptr(sun.viewProj));
         glUniform1f(lit.uShadowTexel, 1.0f / static_cast<float>(quality.shadowMapSize));
         glUniform1f(lit.uShadowEnd, std::min(quality.shadowDistance, view.drawDistance));
@@ -218,17 +214,7 @@ SunView SceneRenderer::DrawShadowCasters(const Camera& camera, const View& view,
     const SunView sun = FitSunView(SliceCorners(lens, nearest, reach), TheDaylight().towardSun,
                                    quality.shadowMapSize, kCasterReach);
 
-    shadowMap_.Begin(quality.shadowMapSize);
-    glUseProgram(caster_.program.get());
-    glUniformMatrix4fv(caster_.uViewProj, 1, GL_FALSE, glm::value_ptr(sun.viewProj));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    // Only the faces turned from the sun go in the map: the lit faces never shade themselves,
-    // and the ground, all of whose face is lit, casts nothing.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
+    BeginCasters(quality.shadowMapSize, sun.viewProj);
     const ViewVolume sunVolume(sun.viewProj);
     for (const ShapeDraw& draw : draws_) {
         if (!draw.castsShadow || draw.seeThrough || !sunVolume.Touches(draw.bounds) ||
@@ -241,6 +227,31 @@ SunView SceneRenderer::DrawShadowCasters(const Camera& camera, const View& view,
     }
     glCullFace(GL_BACK);
     return sun;
+}
+
+const LitProgram& SceneRenderer::UseLit(ShadowKind shadows) {
+    const LitProgram& lit = lit_[static_cast<std::size_t>(shadows)];
+    glUseProgram(lit.program.get());
+    if (shadows != ShadowKind::None) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glUniform1i(lit.uShadowMap, 1);
+    }
+    return lit;
+}
+
+void SceneRenderer::BeginCasters(int mapSize, const glm::mat4& viewProj) {
+    shadowMap_.Begin(mapSize);
+    glUseProgram(caster_.program.get());
+    glUniformMatrix4fv(caster_.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // Only the faces turned from the sun go in the map: the lit faces never shade themselves,
+    // and the ground, all of whose face is lit, casts nothing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
 }
 
 void SceneRenderer::DrawLit(const View& view, const LitProgram& lit) {

@@ -69,6 +69,10 @@ private:
     void Rehearse(GLuint framebuffer, const QualitySettings& quality);
     void DrawCamera(Camera& camera, GLuint framebuffer, glm::ivec2 size,
                     const QualitySettings& quality);
+    // The lit program of these shadows in use, with the shadow map bound to it if it reads one.
+    const LitProgram& UseLit(ShadowKind shadows);
+    // The shadow map bound and cleared, the casters' program and state set for the sun's view.
+    void BeginCasters(int mapSize, const glm::mat4& viewProj);
     SunView DrawShadowCasters(const Camera& camera, const View& view,
                               const QualitySettings& quality);
     void DrawLit(const View& view, const LitProgram& lit);
