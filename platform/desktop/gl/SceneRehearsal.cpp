@@ -1,7 +1,7 @@
 // A software renderer builds the code for each state it draws in the first time it draws in
 // it: the first picture of the first level paid a dozen milliseconds for its shadows alone.
-// Drawing one of each kind of draw into a single pixel, on a frame that costs little (the
-// first with a camera: the splash, a menu), builds it all before a level needs it.
+// Drawing one of each kind of draw into a single pixel, on the first frame the scene draws
+// (most often a menu's, which costs little), builds it all before a level needs it.
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -14,7 +14,8 @@ namespace trainsim::desktop {
 
 namespace {
 
-// A texture alike in all its state says to a sampler to one the scene draws with.
+// A texture of the size and wrapping of one the scene draws with: the renderer builds its code
+// for each such state.
 GlTexture LikeATexture(int width, int height, bool repeat) {
     const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 255);
     return UploadRgba(pixels.data(), width, height, repeat);
