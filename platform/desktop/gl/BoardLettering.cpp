@@ -94,12 +94,6 @@ std::vector<std::uint8_t> LetterName(const FontAtlas& atlas, const std::string& 
 GLuint BoardLettering::TextureOf(const std::string& name) {
     auto it = names_.find(name);
     if (it == names_.end()) {
-        if (!fontTried_) {
-            fontTried_ = true;
-            if (Result<std::unique_ptr<FontAtlas>> atlas = FontAtlas::Load(font_)) {
-                atlas_ = std::move(atlas).value();
-            }
-        }
         if (!atlas_) {
             return 0;
         }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,9 +25,8 @@ public:
     static constexpr int kWidth = 512;
     static constexpr int kHeight = 100;
 
-    // The font is read the first time a name is lettered.
-    void SetFont(std::filesystem::path font) { font_ = std::move(font); }
-    // The draw of `name` on `face`, placed by `owner`; nothing when the font cannot be read.
+    void SetFont(std::shared_ptr<const FontAtlas> atlas) { atlas_ = std::move(atlas); }
+    // The draw of `name` on `face`, placed by `owner`; nothing until there is a font.
     void Emit(const std::string& name, const BoardFace& face, const glm::mat4& owner,
               std::vector<ShapeDraw>& out);
     // Forgets the names not shown for a while.
@@ -37,9 +35,7 @@ public:
 private:
     GLuint TextureOf(const std::string& name);
 
-    std::filesystem::path font_;
-    std::unique_ptr<FontAtlas> atlas_;
-    bool fontTried_ = false;
+    std::shared_ptr<const FontAtlas> atlas_;
     std::unique_ptr<GpuMesh> quad_;
     struct Lettered {
         GlTexture texture;

@@ -12,12 +12,13 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const std::filesystem::path& 
         return Failure{scene.error()};
     }
     r->scene_ = std::move(scene).value();
-    r->scene_->SetBoardFont(font);
     Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::Create(font);
     if (!ui) {
         return Failure{ui.error()};
     }
     r->ui_ = std::move(ui).value();
+    // The name boards letter with the UI's own glyphs: nothing to read when a level comes.
+    r->scene_->SetBoardFont(r->ui_->Font());
     Result<std::unique_ptr<PostProcess>> post = PostProcess::Create();
     if (!post) {
         return Failure{post.error()};

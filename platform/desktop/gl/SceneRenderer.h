@@ -51,7 +51,9 @@ public:
     // The hills beside the line can be left out too (the flat ground plane shows instead).
     void ShowRelief(bool shown) { terrain_.shown = shown; }
     // The font the station boards are lettered in.
-    void SetBoardFont(std::filesystem::path font) { lettering_.SetFont(std::move(font)); }
+    void SetBoardFont(std::shared_ptr<const FontAtlas> font) {
+        lettering_.SetFont(std::move(font));
+    }
 
 private:
     // Where a camera draws, and with what it sees.

@@ -56,6 +56,8 @@ class UiRenderer {
 public:
     // Fails when the font does not load or the shaders do not build.
     static Result<std::unique_ptr<UiRenderer>> Create(const std::filesystem::path& font);
+    // The font's glyphs as baked, for whatever else letters with the UI's font.
+    std::shared_ptr<const FontAtlas> Font() const { return atlas_; }
 
     // Draws into a framebuffer of `size` pixels with the canvas placed by `mapping`. False,
     // drawing nothing, when a patch's kept graphics are no longer all under the lively ones.
@@ -150,7 +152,7 @@ private:
     GlBuffer buffer_;
     GlTexture white_;
     GlTexture font_;
-    std::unique_ptr<FontAtlas> atlas_;
+    std::shared_ptr<const FontAtlas> atlas_;
     // A frame's triangles, and the runs of them that share a texture and a program.
     struct Batch {
         GLuint texture = 0;
